@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# make run: starts the demo game server on loopback, runs the example hall against it,
+# and stops the server (by its own pid) afterwards.
+set -euo pipefail
+bin="${1:-build/bin}"
+top="$(cd "$(dirname "$0")/.." && pwd)"
+server_pid=""
+cleanup() { if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+
+args=()
+if [ -x "$bin/demo-server" ]; then
+  portfile="$(mktemp)"
+  "$bin/demo-server" --port 0 --port-file "$portfile" &
+  server_pid=$!
+  for _ in $(seq 1 100); do [ -s "$portfile" ] && break; sleep 0.05; done
+  port="$(cat "$portfile")"; rm -f "$portfile"
+  echo "demo-server listening on 127.0.0.1:$port (pid $server_pid)"
+  args+=(--env "QZ_DEMO_PORT=$port")
+fi
+"$bin/qzhost" "$top/examples/hall" --seconds 30 "${args[@]}"
