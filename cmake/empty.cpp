@@ -1,0 +1,1 @@
+// Placeholder so a folder library exists before its first source file lands.
