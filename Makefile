@@ -43,7 +43,7 @@ test-tsan: deps
 
 test-fuzz: deps
 	@cmake -S . -B $(FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DQZ_FUZZ=ON -DQZ_FUZZ_ONLY=ON -DQZ_BUILD_TESTS=ON -DQZ_BUILD_BENCH=OFF >/dev/null
+	  -DQZ_FUZZ=ON -DQZ_FUZZ_ONLY=ON -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
 	@cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 

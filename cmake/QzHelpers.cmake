@@ -15,6 +15,15 @@ elseif(QZ_SANITIZE)
   message(FATAL_ERROR "QZ_SANITIZE must be empty, address or thread")
 endif()
 
+# Fuzz builds instrument every library for coverage; the targets add the libFuzzer main.
+if(QZ_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(FALSE)
+  message(FATAL_ERROR "QZ_SANITIZE must be empty, address or thread")
+endif()
+
 # qz_module(<target> [DEPS ...] [TEST_DEPS ...] [LABELS ...] [EXCLUDE glob...])
 # One library per folder from every .cpp in it (recursively), except *_test.cpp,
 # *_bench.cpp and *_main.cpp. Every *_test.cpp of the folder goes into one test
