@@ -20,9 +20,6 @@ if(QZ_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-if(FALSE)
-  message(FATAL_ERROR "QZ_SANITIZE must be empty, address or thread")
-endif()
 
 # qz_module(<target> [DEPS ...] [TEST_DEPS ...] [LABELS ...] [EXCLUDE glob...])
 # One library per folder from every .cpp in it (recursively), except *_test.cpp,
