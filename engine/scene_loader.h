@@ -1,0 +1,29 @@
+// Scene files (scene.json):
+//   {"objects": [{"name": "Boot", "survive": false,
+//                 "components": [{"type": "ScriptExecutor", "fields": {"_scriptText": "..."}}]}]}
+// "name" is required; "survive" (default false), "components" and "fields" are optional. Unknown
+// keys, unknown component types, unknown fields and values of the wrong kind are errors.
+//
+// A load validates the whole file before it changes anything; then it destroys every object not
+// marked to survive scenes and creates the scene's objects with their components. Field values are
+// set before a component wakes; every object's components wake (Awake, OnEnable) after all the
+// scene's objects exist. Main thread.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace qz::engine {
+
+// "<file>: <what is wrong>", e.g. "app/scene.json: objects[0].components[1]: unknown component
+// type \"Foo\"".
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void LoadSceneFile(const std::filesystem::path& file);
+void LoadSceneJson(const std::string& text, const std::string& sourceName);
+
+}  // namespace qz::engine
