@@ -107,6 +107,7 @@ class Component : public Object {
   bool enable_sent_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
   bool pending_destroy_ = false;
+  bool destroying_ = false;
   std::map<std::string, std::function<void()>, std::less<>> methods_;
   std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
   std::vector<std::shared_ptr<detail::CoroutineState>> coroutines_;

@@ -87,6 +87,8 @@ class Engine {
   void LoadScene(const std::string& sceneJson, const std::string& sourceName);
   // Destroys every object not marked to survive scenes.
   void UnloadSceneObjects();
+  // Destroys every object (the host program calls it before exit so OnDestroy runs).
+  void DestroyAllObjects();
 
   // --- frame loop ---
   void Step(float dt);
@@ -122,8 +124,7 @@ class Engine {
  private:
   Engine();
   ~Engine();
-  friend class SceneObject;
-  friend class Component;
+  friend EngineState& GetEngineState();
   std::unique_ptr<EngineState> state_;
 };
 

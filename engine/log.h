@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +76,10 @@ struct LogEntry {
 
 // Records every entry written while it lives, from any thread. By default it also silences the
 // stderr sink while it lives (pass quiet=false to keep stderr). Captures may nest.
+namespace detail {
+struct CaptureSink;
+}
+
 class LogCapture {
  public:
   explicit LogCapture(bool quiet = true);
@@ -86,18 +90,14 @@ class LogCapture {
   std::vector<LogEntry> Entries() const;
   std::size_t Count() const;
   std::size_t Count(LogType type) const;
-  // Whether some entry of that type (any type when omitted) contains `needle` in its message.
+  // Whether some entry (of that type) contains `needle` in its message.
   bool Contains(std::string_view needle) const;
   bool Contains(LogType type, std::string_view needle) const;
   void Clear();
 
-  // Called by the log for every entry.
-  void Record(LogType type, std::string_view message, std::string_view stackTrace);
-
  private:
   bool quiet_;
-  mutable std::mutex mutex_;  // guards entries_
-  std::vector<LogEntry> entries_;
+  std::shared_ptr<detail::CaptureSink> sink_;
 };
 
 }  // namespace qz::engine

@@ -41,7 +41,7 @@ class Object {
   const std::shared_ptr<detail::Cell>& cell() const { return cell_; }
 
  private:
-  friend class Engine;
+  friend struct EngineState;
   std::shared_ptr<detail::Cell> cell_;
 };
 

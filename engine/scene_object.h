@@ -85,6 +85,7 @@ class SceneObject final : public Object {
 
  private:
   friend class Engine;
+  friend class Component;
   friend struct EngineState;
 
   std::string name_;
@@ -92,6 +93,7 @@ class SceneObject final : public Object {
   bool survive_scene_ = false;
   bool hidden_ = false;
   bool pending_destroy_ = false;
+  bool destroying_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

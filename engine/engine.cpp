@@ -1,0 +1,612 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/application.h"
+#include "engine/engine_state.h"
+#include "engine/log.h"
+#include "engine/main_thread.h"
+#include "engine/scene_loader.h"
+#include "engine/time.h"
+#include "engine/time_control.h"
+
+namespace qz::engine {
+namespace {
+
+constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr int kMaxInvokeRunsPerFrame = 64;
+constexpr int kMaxDestroyRounds = 64;
+constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // the real-time driver never steps more than this
+// Tolerance for comparing accumulated float frame times with due times.
+constexpr double kTimeEpsilon = 1e-6;
+
+std::atomic<bool> gInterrupted{false};
+
+extern "C" void OnSigint(int) { gInterrupted.store(true); }
+
+}  // namespace
+
+void RequireMainThread(const char* what) {
+  if (!detail::OnMainThread()) throw std::logic_error(std::string(what) + " must be called on the main thread");
+}
+
+EngineState& GetEngineState() { return *Engine::Get().state_; }
+
+Engine::Engine() : state_(std::make_unique<EngineState>()) {}
+Engine::~Engine() = default;
+
+Engine& Engine::Get() {
+  // Never destroyed: objects are destroyed explicitly (DestroyAllObjects / Reset), not by static
+  // destruction whose order against other singletons is unknown.
+  static Engine* engine = new Engine();
+  return *engine;
+}
+
+bool Engine::IsMainThread() { return detail::OnMainThread(); }
+
+// ---------------------------------------------------------------- EngineState
+
+bool EngineState::Live(const Component& c) {
+  return c.owner_ != nullptr && !c.pending_destroy_ && !c.owner_->pending_destroy_ && c.owner_->active_;
+}
+
+void EngineState::WakeAndEnable(Component& c) {
+  Handle<Component> h = c.handle();
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Barrier([&] { c.Awake(); });
+  }
+  if (!h || c.destroying_ || c.pending_destroy_) return;
+  if (c.enabled_ && !c.enable_sent_ && c.owner_ != nullptr && c.owner_->active_ && !c.owner_->destroying_) {
+    c.enable_sent_ = true;
+    Barrier([&] { c.OnEnable(); });
+  }
+}
+
+void EngineState::SendDisable(Component& c) {
+  if (!c.enable_sent_) return;
+  c.enable_sent_ = false;
+  Barrier([&] { c.OnDisable(); });
+}
+
+void EngineState::FinishCoroutines(Component& c) {
+  for (auto& s : c.coroutines_) s->finished = true;
+  c.coroutines_.clear();
+}
+
+void EngineState::CancelInvocations(const Component& c, const std::string* method) {
+  for (auto& inv : invocations) {
+    if (inv.target.Identity() == c.cell().get() && (method == nullptr || inv.method == *method)) inv.cancelled = true;
+  }
+}
+
+void EngineState::Resume(const std::shared_ptr<detail::CoroutineState>& state) {
+  if (state->finished || state->running) return;
+  state->running = true;
+  Yield next = Yield::Done();
+  const bool ok = Barrier([&] { next = state->routine->Resume(); });
+  state->running = false;
+  if (state->finished) return;  // stopped (or its component destroyed) during the step
+  if (!ok) {
+    state->finished = true;
+    return;
+  }
+  state->yieldFrame = Time::frameCount();
+  state->waiting = next.kind();
+  switch (next.kind()) {
+    case Yield::Kind::Done:
+      state->finished = true;
+      break;
+    case Yield::Kind::NextFrame:
+      break;
+    case Yield::Kind::EndOfFrame:
+      endOfFrameWaits.push_back(state);
+      break;
+    case Yield::Kind::Seconds:
+      state->resumeAt = Time::timeAsDouble() + static_cast<double>(next.seconds());
+      break;
+    case Yield::Kind::Nested: {
+      state->waiting = Yield::Kind::Wait;
+      Coroutine child = next.routine() ? state->owner->StartCoroutine(next.routine()) : Coroutine();
+      state->waitFor = child.state();
+      break;
+    }
+    case Yield::Kind::Wait:
+      state->waitFor = next.waited().state();
+      break;
+    case Yield::Kind::Until:
+      state->operation = next.operation();
+      break;
+  }
+}
+
+std::vector<Handle<Component>> EngineState::SnapshotComponents() const {
+  std::vector<Handle<Component>> out;
+  for (const auto& o : objects) {
+    if (o->pending_destroy_ || !o->active_) continue;
+    for (const auto& c : o->components_) {
+      if (!c->pending_destroy_) out.push_back(c->handle());
+    }
+  }
+  return out;
+}
+
+void EngineState::DestroyNow(Object* target) {
+  if (auto* so = dynamic_cast<SceneObject*>(target)) {
+    if (so->destroying_) return;
+    so->destroying_ = true;
+    so->pending_destroy_ = true;
+    // Components added by a callback during destruction are destroyed too.
+    for (bool more = true; more;) {
+      std::vector<Handle<Component>> batch;
+      for (const auto& c : so->components_) {
+        if (!c->destroying_) batch.push_back(c->handle());
+      }
+      more = !batch.empty();
+      for (auto& h : batch) {
+        if (Component* c = h.Get()) {
+          c->destroying_ = true;
+          c->pending_destroy_ = true;
+          SendDisable(*c);
+        }
+      }
+      for (auto& h : batch) {
+        if (Component* c = h.Get(); c != nullptr && c->awoken_) Barrier([&] { c->OnDestroy(); });
+      }
+    }
+    for (auto& c : so->components_) {
+      FinishCoroutines(*c);
+      CancelInvocations(*c, nullptr);
+      c->cell_->object.store(nullptr, std::memory_order_release);
+    }
+    so->cell_->object.store(nullptr, std::memory_order_release);
+    auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == so; });
+    if (it != objects.end()) {
+      graveyard.push_back(std::move(*it));
+      objects.erase(it);
+    }
+    return;
+  }
+  auto* c = dynamic_cast<Component*>(target);
+  if (c == nullptr || c->destroying_) return;
+  c->destroying_ = true;
+  c->pending_destroy_ = true;
+  SendDisable(*c);
+  if (c->awoken_) Barrier([&] { c->OnDestroy(); });
+  FinishCoroutines(*c);
+  CancelInvocations(*c, nullptr);
+  c->cell_->object.store(nullptr, std::memory_order_release);
+  if (SceneObject* owner = c->owner_; owner != nullptr && !owner->destroying_) {
+    auto& list = owner->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+      graveyard.push_back(std::move(*it));
+      list.erase(it);
+    }
+  }
+}
+
+void EngineState::CollectGarbage() {
+  if (callbackDepth != 0) return;
+  // Freeing may run destructors that destroy more; loop until nothing is left.
+  while (!graveyard.empty()) {
+    std::vector<std::unique_ptr<Object>> dead;
+    dead.swap(graveyard);
+    dead.clear();
+  }
+}
+
+void EngineState::DeliverMessages() {
+  if (messageCount.load(std::memory_order_acquire) == 0) return;
+  std::vector<PendingMessage> batch;
+  {
+    std::lock_guard lock(messagesMutex);
+    batch.swap(messages);
+    messageCount.store(0, std::memory_order_release);
+  }
+  Engine& engine = Engine::Get();
+  for (const auto& m : batch) {
+    ObjectHandle target = engine.Find(m.object);
+    if (!target) {
+      Log::Warning("SendMessage: object " + m.object + " not found");
+      continue;
+    }
+    bool received = false;
+    for (const auto& h : target->components()) {
+      Component* c = h.Get();
+      if (c == nullptr || c->pending_destroy_) continue;
+      auto it = c->messages_.find(m.method);
+      if (it == c->messages_.end()) continue;
+      received = true;
+      auto fn = it->second;  // a copy: the receiver may redefine its messages
+      Barrier([&] { fn(m.text); });
+    }
+    if (!received) Log::Warning("SendMessage " + m.method + " has no receiver on " + m.object);
+  }
+}
+
+void EngineState::RunStarts() {
+  for (auto& h : SnapshotComponents()) {
+    Component* c = h.Get();
+    if (c == nullptr || !Live(*c) || !c->enabled_ || !c->awoken_ || c->started_) continue;
+    c->started_ = true;
+    Barrier([&] { c->Start(); });
+  }
+}
+
+void EngineState::RunEach(void (Component::*callback)()) {
+  for (auto& h : SnapshotComponents()) {
+    Component* c = h.Get();
+    if (c == nullptr || !Live(*c) || !c->enabled_ || !c->started_) continue;
+    Barrier([&] { (c->*callback)(); });
+  }
+}
+
+void EngineState::RunFixedUpdates() {
+  const double step = Time::fixedDeltaTime();
+  fixedAccumulator += Time::deltaTime();
+  int steps = 0;
+  while (fixedAccumulator + kTimeEpsilon >= step && steps < kMaxFixedStepsPerFrame) {
+    RunEach(&Component::FixedUpdate);
+    fixedAccumulator -= step;
+    ++steps;
+  }
+  if (fixedAccumulator >= step) fixedAccumulator = std::fmod(fixedAccumulator, step);
+  if (fixedAccumulator < 0) fixedAccumulator = 0;
+}
+
+void EngineState::RunCoroutines() {
+  const int frame = Time::frameCount();
+  const double now = Time::timeAsDouble();
+  for (auto& h : SnapshotComponents()) {
+    Component* c = h.Get();
+    if (c == nullptr || !Live(*c) || c->coroutines_.empty()) continue;
+    auto states = c->coroutines_;
+    for (auto& s : states) {
+      if (!h) break;
+      if (s->finished || s->running || frame <= s->yieldFrame) continue;
+      bool due = false;
+      switch (s->waiting) {
+        case Yield::Kind::NextFrame: due = true; break;
+        case Yield::Kind::Seconds: due = now + kTimeEpsilon >= s->resumeAt; break;
+        case Yield::Kind::Wait: {
+          auto w = s->waitFor.lock();
+          due = !w || w->finished;
+          break;
+        }
+        case Yield::Kind::Until: due = !s->operation || s->operation->isDone(); break;
+        default: break;
+      }
+      if (due) Resume(s);
+    }
+    if (Component* still = h.Get()) {
+      auto& v = still->coroutines_;
+      v.erase(std::remove_if(v.begin(), v.end(), [](const auto& s) { return s->finished; }), v.end());
+    }
+  }
+}
+
+void EngineState::RunInvocations() {
+  if (invocations.empty()) return;
+  const double now = Time::timeAsDouble();
+  const std::uint64_t limit = nextInvocationSeq;  // invocations made during this phase wait
+  for (auto& inv : invocations) inv.runsThisFrame = 0;
+  for (;;) {
+    std::size_t best = invocations.size();
+    for (std::size_t i = 0; i < invocations.size(); ++i) {
+      const Invocation& inv = invocations[i];
+      if (inv.cancelled || inv.seq >= limit || inv.due > now + kTimeEpsilon) continue;
+      if (inv.runsThisFrame >= kMaxInvokeRunsPerFrame) continue;
+      if (best == invocations.size() || inv.due < invocations[best].due ||
+          (inv.due == invocations[best].due && inv.seq < invocations[best].seq)) {
+        best = i;
+      }
+    }
+    if (best == invocations.size()) break;
+    Invocation& inv = invocations[best];
+    Handle<Component> target = inv.target;
+    std::string method = inv.method;
+    if (inv.repeating) {
+      ++inv.runsThisFrame;
+      inv.due += inv.rate;
+      if (inv.runsThisFrame >= kMaxInvokeRunsPerFrame && inv.due <= now + kTimeEpsilon) {
+        // Skip the periods beyond the cap: the next run is the first period after now.
+        const double missed = std::floor((now + kTimeEpsilon - inv.due) / inv.rate) + 1.0;
+        inv.due += missed * inv.rate;
+      }
+    } else {
+      inv.cancelled = true;
+    }
+    Component* c = target.Get();
+    if (c == nullptr || c->pending_destroy_ || c->owner_ == nullptr || c->owner_->pending_destroy_) {
+      invocations[best].cancelled = true;
+      continue;
+    }
+    auto it = c->methods_.find(method);
+    if (it == c->methods_.end()) continue;
+    auto fn = it->second;
+    Barrier([&] { fn(); });
+  }
+  invocations.erase(std::remove_if(invocations.begin(), invocations.end(), [](const Invocation& i) { return i.cancelled; }),
+                    invocations.end());
+}
+
+void EngineState::RunEndOfFrame() {
+  if (endOfFrameWaits.empty()) return;
+  std::vector<std::weak_ptr<detail::CoroutineState>> batch;
+  batch.swap(endOfFrameWaits);
+  for (auto& w : batch) {
+    auto s = w.lock();
+    if (!s || s->finished || s->waiting != Yield::Kind::EndOfFrame) continue;
+    if (s->owner == nullptr || !Live(*s->owner)) continue;
+    Resume(s);
+  }
+}
+
+void EngineState::RunDestructions() {
+  const double now = Time::timeAsDouble();
+  for (int round = 0; round < kMaxDestroyRounds; ++round) {
+    std::vector<Handle<Object>> batch;
+    batch.swap(endOfFrameDestroys);
+    for (auto it = delayedDestroys.begin(); it != delayedDestroys.end();) {
+      if (it->due <= now + kTimeEpsilon) {
+        batch.push_back(it->target);
+        it = delayedDestroys.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (batch.empty()) return;
+    for (auto& h : batch) {
+      if (Object* o = h.Get()) DestroyNow(o);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- Engine
+
+void Engine::Reset() {
+  detail::SetMainThreadToCurrent();
+  Engine& e = Get();
+  EngineState& s = *e.state_;
+  e.DestroyAllObjects();
+  s.invocations.clear();
+  s.endOfFrameDestroys.clear();
+  s.delayedDestroys.clear();
+  s.endOfFrameWaits.clear();
+  s.quitting.clear();
+  s.quitSent = false;
+  s.fixedAccumulator = 0.0;
+  s.quitRequest.store(0);
+  {
+    std::lock_guard lock(s.messagesMutex);
+    s.messages.clear();
+    s.messageCount.store(0);
+  }
+  s.CollectGarbage();
+  Log::ResetForTests();
+  detail::ResetTime();
+  Application::ResetForTests();
+}
+
+ObjectHandle Engine::CreateObject(std::string name) {
+  RequireMainThread("CreateObject");
+  state_->objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+  return state_->objects.back()->handle();
+}
+
+ObjectHandle Engine::Find(std::string_view name) const {
+  RequireMainThread("Find");
+  for (const auto& o : state_->objects) {
+    if (!o->pending_destroy_ && o->name_ == name) return o->handle();
+  }
+  return {};
+}
+
+std::vector<ObjectHandle> Engine::Objects(bool includeHidden) const {
+  RequireMainThread("Objects");
+  std::vector<ObjectHandle> out;
+  for (const auto& o : state_->objects) {
+    if (!o->destroying_ && (includeHidden || !o->hidden_)) out.push_back(o->handle());
+  }
+  return out;
+}
+
+void Engine::Destroy(const Handle<Object>& target, float delay) {
+  RequireMainThread("Destroy");
+  Object* o = target.Get();
+  if (o == nullptr) return;
+  if (std::isfinite(delay) && delay > 0.0f) {
+    state_->delayedDestroys.push_back({target, Time::timeAsDouble() + static_cast<double>(delay)});
+    return;
+  }
+  if (auto* so = dynamic_cast<SceneObject*>(o)) {
+    so->pending_destroy_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    c->pending_destroy_ = true;
+  }
+  state_->endOfFrameDestroys.push_back(target);
+}
+
+void Engine::DestroyImmediate(const Handle<Object>& target) {
+  RequireMainThread("DestroyImmediate");
+  if (Object* o = target.Get()) {
+    state_->DestroyNow(o);
+    state_->CollectGarbage();
+  }
+}
+
+void Engine::LoadScene(const std::filesystem::path& sceneFile) { LoadSceneFile(sceneFile); }
+
+void Engine::LoadScene(const std::string& sceneJson, const std::string& sourceName) { LoadSceneJson(sceneJson, sourceName); }
+
+void Engine::UnloadSceneObjects() {
+  RequireMainThread("UnloadSceneObjects");
+  std::vector<ObjectHandle> doomed;
+  for (const auto& o : state_->objects) {
+    if (!o->survive_scene_) doomed.push_back(o->handle());
+  }
+  for (auto& h : doomed) {
+    if (SceneObject* o = h.Get()) state_->DestroyNow(o);
+  }
+  state_->CollectGarbage();
+}
+
+void Engine::DestroyAllObjects() {
+  RequireMainThread("DestroyAllObjects");
+  for (int round = 0; round < kMaxDestroyRounds && !state_->objects.empty(); ++round) {
+    std::vector<ObjectHandle> doomed;
+    for (const auto& o : state_->objects) doomed.push_back(o->handle());
+    for (auto& h : doomed) {
+      if (SceneObject* o = h.Get()) state_->DestroyNow(o);
+    }
+  }
+  state_->CollectGarbage();
+}
+
+void Engine::Step(float dt) {
+  RequireMainThread("Step");
+  EngineState& s = *state_;
+  if (s.inStep) throw std::logic_error("Step must not be called from inside a frame");
+  if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+  s.inStep = true;
+  struct Leave {
+    EngineState& s;
+    ~Leave() {
+      s.inStep = false;
+      s.CollectGarbage();
+    }
+  } leave{s};
+  detail::AdvanceFrame(dt);
+  Log::DeliverPending();
+  s.DeliverMessages();
+  s.RunStarts();
+  s.RunFixedUpdates();
+  s.RunEach(&Component::Update);
+  s.RunCoroutines();
+  s.RunInvocations();
+  s.RunEach(&Component::LateUpdate);
+  s.RunEndOfFrame();
+  s.RunDestructions();
+  if (IsQuitRequested()) ApplicationQuit();
+}
+
+RunResult Engine::RunRealTime(const RunOptions& opts) {
+  RequireMainThread("RunRealTime");
+  if (!(opts.fps > 0.0) || !std::isfinite(opts.fps)) throw std::invalid_argument("fps must be above 0");
+  using Clock = std::chrono::steady_clock;
+  struct sigaction previous {};
+  if (opts.handleSigint) {
+    gInterrupted.store(false);
+    struct sigaction sa {};
+    sa.sa_handler = OnSigint;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &previous);
+  }
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / opts.fps));
+  const auto start = Clock::now();
+  auto last = start;
+  auto next = start;
+  RunResult result{RunResult::Reason::Quit, 0, 0};
+  for (bool first = true;; first = false) {
+    if (opts.handleSigint && gInterrupted.load()) {
+      result.reason = RunResult::Reason::Interrupted;
+      break;
+    }
+    if (IsQuitRequested()) {
+      result.reason = RunResult::Reason::Quit;
+      break;
+    }
+    if (opts.maxFrames && result.frames >= *opts.maxFrames) {
+      result.reason = RunResult::Reason::FrameLimit;
+      break;
+    }
+    const auto now = Clock::now();
+    if (opts.maxSeconds && std::chrono::duration<double>(now - start).count() >= *opts.maxSeconds) {
+      result.reason = RunResult::Reason::TimeLimit;
+      break;
+    }
+    float dt = first ? static_cast<float>(1.0 / opts.fps) : std::chrono::duration<float>(now - last).count();
+    last = now;
+    Step(std::min(dt, kMaxFrameDelta));
+    ++result.frames;
+    next += period;
+    const auto after = Clock::now();
+    if (next < after) next = after;
+    std::this_thread::sleep_until(next);
+  }
+  if (opts.handleSigint) sigaction(SIGINT, &previous, nullptr);
+  ApplicationQuit();
+  result.quitCode = QuitCode();
+  return result;
+}
+
+void Engine::Quit(int code) {
+  std::uint64_t expected = 0;
+  const std::uint64_t request = (std::uint64_t{1} << 32) | static_cast<std::uint32_t>(code);
+  state_->quitRequest.compare_exchange_strong(expected, request);
+}
+
+bool Engine::IsQuitRequested() const { return state_->quitRequest.load() != 0; }
+
+int Engine::QuitCode() const { return static_cast<int>(static_cast<std::uint32_t>(state_->quitRequest.load() & 0xffffffffu)); }
+
+void Engine::ApplicationQuit() {
+  RequireMainThread("ApplicationQuit");
+  EngineState& s = *state_;
+  if (s.quitSent) return;
+  s.quitSent = true;
+  std::vector<Handle<Component>> all;
+  for (const auto& o : s.objects) {
+    for (const auto& c : o->components_) {
+      if (c->awoken_ && !c->destroying_) all.push_back(c->handle());
+    }
+  }
+  for (auto& h : all) {
+    if (Component* c = h.Get()) s.Barrier([&] { c->OnApplicationQuit(); });
+  }
+  auto handlers = s.quitting;
+  for (auto& [id, fn] : handlers) s.Barrier([&] { fn(); });
+  s.CollectGarbage();
+}
+
+QuittingId Engine::AddQuitting(std::function<void()> handler) {
+  RequireMainThread("AddQuitting");
+  QuittingId id = state_->nextQuittingId++;
+  state_->quitting.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Engine::RemoveQuitting(QuittingId id) {
+  RequireMainThread("RemoveQuitting");
+  auto& v = state_->quitting;
+  v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& p) { return p.first == id; }), v.end());
+}
+
+void Engine::ApplicationPause(bool paused) {
+  RequireMainThread("ApplicationPause");
+  for (auto& h : state_->SnapshotComponents()) {
+    if (Component* c = h.Get(); c != nullptr && c->awoken_) state_->Barrier([&] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Engine::ApplicationFocus(bool focused) {
+  RequireMainThread("ApplicationFocus");
+  for (auto& h : state_->SnapshotComponents()) {
+    if (Component* c = h.Get(); c != nullptr && c->awoken_) state_->Barrier([&] { c->OnApplicationFocus(focused); });
+  }
+}
+
+void Engine::SendMessage(std::string objectName, std::string methodName, std::string text) {
+  EngineState& s = *state_;
+  std::lock_guard lock(s.messagesMutex);
+  s.messages.push_back({std::move(objectName), std::move(methodName), std::move(text)});
+  s.messageCount.store(s.messages.size(), std::memory_order_release);
+}
+
+}  // namespace qz::engine

@@ -1,0 +1,124 @@
+// Engine internals shared by engine.cpp, scene_object.cpp, component.cpp and scene_loader.cpp.
+// Everything here is main-thread state except the message queue and the quit request.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/coroutine.h"
+#include "engine/engine.h"
+#include "engine/handle.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+
+namespace qz::engine {
+
+namespace detail {
+struct CoroutineState {
+  Component* owner = nullptr;  // valid while !finished: the owner finishes its coroutines first
+  std::shared_ptr<Routine> routine;
+  Yield::Kind waiting = Yield::Kind::NextFrame;
+  int yieldFrame = 0;
+  double resumeAt = 0.0;
+  std::weak_ptr<CoroutineState> waitFor;
+  std::shared_ptr<AsyncOperation> operation;
+  bool finished = false;
+  bool running = false;  // inside Resume
+};
+}  // namespace detail
+
+struct Invocation {
+  Handle<Component> target;
+  std::string method;
+  double due = 0.0;
+  double rate = 0.0;
+  bool repeating = false;
+  bool cancelled = false;
+  std::uint64_t seq = 0;
+  int runsThisFrame = 0;
+};
+
+struct DelayedDestroy {
+  Handle<Object> target;
+  double due = 0.0;
+};
+
+struct PendingMessage {
+  std::string object;
+  std::string method;
+  std::string text;
+};
+
+struct EngineState {
+  // --- main thread ---
+  std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
+  std::vector<std::unique_ptr<Object>> graveyard;     // destroyed, freed once no callback runs
+  int callbackDepth = 0;
+  bool inStep = false;
+  std::vector<Invocation> invocations;
+  std::uint64_t nextInvocationSeq = 1;
+  std::vector<Handle<Object>> endOfFrameDestroys;
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<std::weak_ptr<detail::CoroutineState>> endOfFrameWaits;
+  std::vector<std::pair<QuittingId, std::function<void()>>> quitting;
+  QuittingId nextQuittingId = 1;
+  bool quitSent = false;
+  double fixedAccumulator = 0.0;
+
+  // --- any thread ---
+  std::mutex messagesMutex;  // guards messages
+  std::vector<PendingMessage> messages;
+  std::atomic<std::size_t> messageCount{0};  // mirrors messages.size(): an idle frame takes no lock
+  // 0 = no request; else (1 << 32) | (uint32 of the code). The first request wins.
+  std::atomic<std::uint64_t> quitRequest{0};
+
+  // Runs one callback behind the barrier: an escaping exception becomes an exception entry.
+  // Returns false when it threw.
+  template <class F>
+  bool Barrier(F&& fn) {
+    struct Depth {
+      int& d;
+      explicit Depth(int& x) : d(x) { ++d; }
+      ~Depth() { --d; }
+    } depth(callbackDepth);
+    try {
+      fn();
+      return true;
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    } catch (...) {
+      Log::Exception("unknown exception", "");
+    }
+    return false;
+  }
+
+  static bool Live(const Component& c);
+  void WakeAndEnable(Component& c);
+  void SendDisable(Component& c);
+  void FinishCoroutines(Component& c);
+  void CancelInvocations(const Component& c, const std::string* method);
+  void Resume(const std::shared_ptr<detail::CoroutineState>& state);
+  void DestroyNow(Object* target);
+  void CollectGarbage();
+  std::vector<Handle<Component>> SnapshotComponents() const;
+
+  void DeliverMessages();
+  void RunStarts();
+  void RunFixedUpdates();
+  void RunEach(void (Component::*callback)());
+  void RunCoroutines();
+  void RunInvocations();
+  void RunEndOfFrame();
+  void RunDestructions();
+};
+
+EngineState& GetEngineState();
+void RequireMainThread(const char* what);
+
+}  // namespace qz::engine

@@ -1,0 +1,10 @@
+// Engine internals: the writer side of Time (used by Engine::Step and Engine::Reset, main thread).
+#pragma once
+
+namespace qz::engine::detail {
+
+// Starts a frame of `dt` unscaled seconds: frame count + 1, time += dt * timeScale.
+void AdvanceFrame(float dt);
+void ResetTime();
+
+}  // namespace qz::engine::detail
