@@ -1,0 +1,518 @@
+#include "storage/zip_helper.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "foundation/text_codec.h"
+#include "storage/file_not_found_exception.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The zip library's default code page for names without the UTF-8 flag.
+std::atomic<int> g_code_page{437};
+
+constexpr size_t kBlock = 2048;
+
+std::string ZipErrorText(zip_error_t* e) { return zip_error_strerror(e); }
+
+// Unix seconds of the file's last write; 0 when it cannot be read.
+std::int64_t LastWriteTime(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_mtime);
+}
+
+std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+Tools::TextCodec CodecFor(int page) { return Tools::TextCodec::ForCodePage(page == 0 ? 65001 : page); }
+
+std::string DecodeName(const std::string& raw, const Tools::TextCodec& codec) {
+  return codec.Decode({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()});
+}
+
+std::string EncodeName(const std::string& name, const Tools::TextCodec& codec) {
+  std::vector<uint8_t> b = codec.Encode(name);
+  return std::string(b.begin(), b.end());
+}
+
+bool HasHighByte(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether `p` lies inside `root` (both absolute and normalised).
+bool IsInside(const fs::path& p, const fs::path& root) {
+  auto r = root.begin();
+  auto q = p.begin();
+  for (; r != root.end(); ++r, ++q) {
+    if (r->empty()) continue;  // the trailing "" of a path ending in "/"
+    if (q == p.end() || *q != *r) return false;
+  }
+  return true;
+}
+
+// A relative name that stays below its root when read lexically: not rooted and no ".." that
+// climbs above the start.
+bool LexicallyContained(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  int depth = 0;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string_view part(name.data() + start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+// `rel` under `root`, resolved through the links already on disk, still lies inside `root`.
+bool ResolvesInside(const fs::path& root, const std::string& rel) {
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(root / rel, ec);
+  if (ec) return false;
+  return IsInside(resolved, root);
+}
+
+std::string Replace(std::string s, char from, char to) {
+  std::replace(s.begin(), s.end(), from, to);
+  return s;
+}
+
+// The file name of `path`: the text after its last "/" or "\".
+std::string FileNameOf(const std::string& path) {
+  const size_t pos = path.find_last_of("/\\");
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+// The text up to and including the last "/" or "\" (empty when there is none).
+std::string FolderOf(const std::string& path) {
+  const size_t pos = path.find_last_of("/\\");
+  return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+std::string StemOf(const std::string& fileName) {
+  const size_t dot = fileName.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+bool HasZipExtension(const std::string& name) {
+  const std::string file = FileNameOf(name);
+  const size_t dot = file.find_last_of('.');
+  return dot != std::string::npos && file.substr(dot) == ".zip";
+}
+
+bool IsFile(const std::string& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+bool IsFolder(const std::string& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+void CheckLevel(int level) {
+  if (level < 0 || level > 9) {
+    throw std::invalid_argument("compression level must be 0..9, got " + std::to_string(level));
+  }
+}
+
+// Reads one whole file (the writers' "read it whole" step). Throws on failure.
+std::vector<uint8_t> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("cannot read " + path);
+  return bytes;
+}
+
+// Extracts one file entry; throws on any failure (the caller removes the partial file).
+void CopyEntry(zip_file_t* zf, const fs::path& out) {
+  std::FILE* f = std::fopen(out.c_str(), "wb");
+  if (f == nullptr) throw std::runtime_error("cannot create " + out.string() + ": " + std::strerror(errno));
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+  static thread_local char iobuf[1 << 16];
+  std::setvbuf(f, iobuf, _IOFBF, sizeof iobuf);
+  char block[kBlock];
+  for (;;) {
+    const zip_int64_t n = zip_fread(zf, block, sizeof block);
+    if (n < 0) throw std::runtime_error("cannot read entry data: " + std::string(zip_file_strerror(zf)));
+    if (n == 0) break;
+    if (std::fwrite(block, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
+      throw std::runtime_error("cannot write " + out.string() + ": " + std::strerror(errno));
+    }
+  }
+  if (std::fclose(closer.release()) != 0) {
+    throw std::runtime_error("cannot write " + out.string() + ": " + std::strerror(errno));
+  }
+}
+
+struct ArchiveCloser {
+  void operator()(zip_t* za) const { zip_discard(za); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ZipOutput
+
+struct ZipOutput::Impl {
+  std::string path;
+  int level = 6;
+  std::string password;
+  zip_t* za = nullptr;
+  bool closed = false;
+  std::optional<Tools::TextCodec> codec;  // of the default code page when the archive was made
+
+  std::string Encode(const std::string& name) const { return EncodeName(name, *codec); }
+
+  void Check(zip_int64_t r, const std::string& what) const {
+    if (r < 0) throw std::runtime_error(what + ": " + zip_strerror(za));
+  }
+
+  void Configure(zip_int64_t idx) const {
+    Check(zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                   static_cast<zip_uint32_t>(level)),
+          "cannot set compression");
+    if (!password.empty()) {
+      Check(zip_file_set_encryption(za, static_cast<zip_uint64_t>(idx), ZIP_EM_TRAD_PKWARE, password.c_str()),
+            "cannot set encryption");
+    }
+  }
+
+  zip_int64_t Add(const std::string& name, zip_source_t* src, std::int64_t mtime, bool utf8Name) {
+    const std::string stored = utf8Name ? name : Encode(name);
+    // Two files of one name: the later replaces the earlier entry, as extracting them would.
+    const zip_int64_t idx =
+        zip_file_add(za, stored.c_str(), src, ZIP_FL_OVERWRITE | (utf8Name ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS));
+    if (idx < 0) {
+      zip_source_free(src);
+      Check(idx, "cannot add " + name);
+    }
+    Check(zip_file_set_mtime(za, static_cast<zip_uint64_t>(idx), static_cast<time_t>(mtime), 0), "cannot set time");
+    Configure(idx);
+    return idx;
+  }
+
+  void Finish() {
+    if (closed) return;
+    closed = true;
+    const bool empty = zip_get_num_entries(za, 0) == 0;
+    if (zip_close(za) != 0) {
+      std::string msg = "cannot write archive " + path + ": " + zip_strerror(za);
+      zip_discard(za);
+      za = nullptr;
+      throw std::runtime_error(msg);
+    }
+    za = nullptr;
+    if (empty) {
+      // libzip removes an archive without entries; an empty archive is one end record.
+      static const unsigned char kEnd[22] = {'P', 'K', 5, 6};
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(kEnd), sizeof kEnd);
+      if (!out) throw std::runtime_error("cannot write archive " + path);
+    }
+  }
+};
+
+ZipOutput::ZipOutput(const std::string& path, int level, std::string password) : impl_(std::make_unique<Impl>()) {
+  CheckLevel(level);
+  impl_->path = path;
+  impl_->level = level;
+  impl_->password = std::move(password);
+  impl_->codec.emplace(CodecFor(g_code_page.load()));
+  int err = 0;
+  impl_->za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (impl_->za == nullptr) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, err);
+    std::string msg = "cannot create archive " + path + ": " + ZipErrorText(&e);
+    zip_error_fini(&e);
+    throw std::runtime_error(msg);
+  }
+}
+
+ZipOutput::~ZipOutput() {
+  if (impl_ && !impl_->closed && impl_->za != nullptr) zip_discard(impl_->za);
+}
+
+void ZipOutput::AddFolder(const std::string& name) {
+  std::string n = name;
+  while (!n.empty() && n.back() == '/') n.pop_back();
+  const std::string stored = impl_->Encode(n);
+  const zip_int64_t idx = zip_dir_add(impl_->za, stored.c_str(), ZIP_FL_ENC_GUESS);
+  impl_->Check(idx, "cannot add folder " + name);
+  impl_->Check(zip_file_set_mtime(impl_->za, static_cast<zip_uint64_t>(idx), static_cast<time_t>(Now()), 0),
+               "cannot set time");
+}
+
+void ZipOutput::AddFileFromPath(const std::string& name, const std::string& sourcePath, std::int64_t mtime,
+                                bool utf8Name) {
+  zip_source_t* src = zip_source_file(impl_->za, sourcePath.c_str(), 0, -1);
+  impl_->Check(src == nullptr ? -1 : 0, "cannot read " + sourcePath);
+  impl_->Add(name, src, mtime, utf8Name);
+}
+
+void ZipOutput::AddFileBytes(const std::string& name, std::vector<std::uint8_t> bytes, std::int64_t mtime,
+                             bool utf8Name) {
+  // libzip takes ownership of a malloc'd copy and frees it when the archive is closed.
+  void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
+  if (copy == nullptr) throw std::bad_alloc();
+  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+  zip_source_t* src = zip_source_buffer(impl_->za, copy, bytes.size(), 1);
+  if (src == nullptr) {
+    std::free(copy);
+    impl_->Check(-1, "cannot add " + name);
+  }
+  impl_->Add(name, src, mtime, utf8Name);
+}
+
+std::int64_t ZipOutput::EntryCount() const { return impl_->za ? zip_get_num_entries(impl_->za, 0) : 0; }
+
+void ZipOutput::Close() { impl_->Finish(); }
+
+void ZipOutput::CloseAfterError() noexcept {
+  try {
+    impl_->Finish();
+  } catch (const std::exception& e) {
+    std::cout << e.what() << "\n";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ZipHelper
+
+void ZipHelper::SetDefaultCodePage(int page) { g_code_page.store(page); }
+int ZipHelper::DefaultCodePage() { return g_code_page.load(); }
+
+void ZipHelper::UnZip(const std::optional<std::string>& zipFilePath, const std::optional<std::string>& unZipDir) {
+  SetDefaultCodePage(0);
+  if (zipFilePath && zipFilePath->empty()) throw std::invalid_argument("压缩文件不能为空！");
+  if (!zipFilePath || !IsFile(*zipFilePath)) throw Tools::FileNotFoundException("压缩文件不存在！");
+  const std::string& archive = *zipFilePath;
+
+  std::string target;
+  if (!unZipDir || unZipDir->empty()) {
+    target = FolderOf(archive) + StemOf(FileNameOf(archive));
+  } else {
+    target = *unZipDir;
+  }
+  if (target.empty() || target.back() != '/') target += '/';
+  fs::create_directories(target);
+  const fs::path root = fs::canonical(target);
+
+  int err = 0;
+  std::unique_ptr<zip_t, ArchiveCloser> za(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+  if (!za) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, err);
+    std::string msg = "cannot read archive " + archive + ": " + ZipErrorText(&e);
+    zip_error_fini(&e);
+    throw std::runtime_error(msg);
+  }
+  const Tools::TextCodec pageCodec = CodecFor(DefaultCodePage());
+  const Tools::TextCodec utf8Codec = CodecFor(65001);
+  const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto idx = static_cast<zip_uint64_t>(i);
+    const char* rawName = zip_get_name(za.get(), idx, ZIP_FL_ENC_RAW);
+    if (rawName == nullptr) {
+      throw std::runtime_error("damaged entry " + std::to_string(i) + " in " + archive + ": " + zip_strerror(za.get()));
+    }
+    const std::string raw = rawName;
+    // A name flagged as UTF-8 comes back unchanged in the strict reading; one without the flag is
+    // read there as code page 437, which changes every byte above 0x7F.
+    const char* strict = zip_get_name(za.get(), idx, ZIP_FL_ENC_STRICT);
+    const bool utf8Flag = HasHighByte(raw) && strict != nullptr && raw == strict;
+    const std::string name = Replace(DecodeName(raw, utf8Flag ? utf8Codec : pageCodec), '\\', '/');
+
+    const size_t slash = name.find_last_of('/');
+    const std::string folderPart = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::string filePart = slash == std::string::npos ? name : name.substr(slash + 1);
+
+    if (!LexicallyContained(name) || (!folderPart.empty() && !ResolvesInside(root, folderPart)) ||
+        (!filePart.empty() && !ResolvesInside(root, name))) {
+      std::cout << "skipped entry outside the target folder: " << name << "\n";
+      continue;
+    }
+    if (!folderPart.empty()) fs::create_directories(root / folderPart);  // an error ends extraction
+    if (filePart.empty()) continue;
+
+    const fs::path out = root / name;
+    zip_file_t* zf = zip_fopen_index(za.get(), idx, 0);
+    if (zf == nullptr) {
+      const int code = zip_error_code_zip(zip_get_error(za.get()));
+      std::string msg = std::string(zip_strerror(za.get()));
+      if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_SEEK || code == ZIP_ER_EOF) {
+        throw std::runtime_error("damaged entry header of " + name + " in " + archive + ": " + msg);
+      }
+      std::cout << "cannot extract " << name << ": " << msg << "\n";
+      continue;
+    }
+    try {
+      CopyEntry(zf, out);
+      zip_fclose(zf);
+    } catch (const std::exception& e) {
+      zip_fclose(zf);
+      std::error_code ec;
+      fs::remove(out, ec);  // a failed entry is not left behind half written
+      std::cout << "cannot extract " << name << ": " << e.what() << "\n";
+    }
+  }
+}
+
+void ZipHelper::ZipDir(const std::string& dirToZip, std::string zipedFileName, int compressionLevel) {
+  if (!HasZipExtension(zipedFileName)) zipedFileName += ".zip";
+  ZipOutput out(zipedFileName, compressionLevel);
+  try {
+    const FileTable files = GetAllFies(dirToZip);
+    for (const auto& [path, mtime] : files) {
+      out.AddFileFromPath(FileNameOf(path), path, mtime);
+    }
+  } catch (...) {
+    out.CloseAfterError();
+    throw;
+  }
+  out.Close();
+}
+
+void ZipHelper::ZipFile(const std::string& filePath, std::optional<std::string> zipedFileName, int compressionLevel) {
+  if (!IsFile(filePath)) throw Tools::FileNotFoundException("文件：" + filePath + "没有找到！");
+  CheckLevel(compressionLevel);
+  const std::string fileName = FileNameOf(filePath);
+  std::string archive = zipedFileName.value_or(std::string());
+  if (archive.empty()) archive = FolderOf(filePath) + StemOf(fileName) + ".zip";
+  if (!HasZipExtension(archive)) archive += ".zip";
+  const size_t sep = archive.find_last_of("/\\");
+  if (sep != std::string::npos && sep > 0) fs::create_directories(archive.substr(0, sep));
+
+  ZipOutput out(archive, compressionLevel);
+  try {
+    out.AddFileFromPath(fileName, filePath, Now());
+  } catch (...) {
+    out.CloseAfterError();
+    throw;
+  }
+  out.Close();
+}
+
+void ZipHelper::ZipFile(const std::string& fileToZip, const std::string& zipedFile) {
+  if (!IsFile(fileToZip)) throw Tools::FileNotFoundException("指定要压缩的文件: " + fileToZip + " 不存在!");
+  std::vector<uint8_t> bytes = ReadWhole(fileToZip);
+  ZipOutput out(zipedFile, 5);
+  try {
+    out.AddFileBytes(FileNameOf(fileToZip), std::move(bytes), Now(), true);
+  } catch (...) {
+    out.CloseAfterError();
+    throw;
+  }
+  out.Close();
+}
+
+bool ZipHelper::ZipManyFilesOrDictorys(const std::vector<std::string>& folderOrFileList, const std::string& zipedFile,
+                                       const std::optional<std::string>& password) {
+  ZipOutput out(zipedFile, 6, password.value_or(std::string()));
+  bool all = true;
+  try {
+    for (const std::string& item : folderOrFileList) {
+      const bool ok = IsFolder(item) ? ZipFileDictory(item, out, "") : ZipFileWithStream(item, out);
+      all = all && ok;
+    }
+  } catch (...) {
+    out.CloseAfterError();
+    throw;
+  }
+  out.Close();
+  return all;
+}
+
+ZipHelper::FileTable ZipHelper::GetAllFies(const std::string& dir) {
+  if (!IsFolder(dir)) {
+    std::error_code ec;
+    const std::string full = fs::absolute(dir, ec).string();
+    throw Tools::FileNotFoundException("目录:" + (ec ? dir : full) + "没有找到!");
+  }
+  FileTable table;
+  GetAllDirFiles(dir, table);
+  std::vector<std::string> subs;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.is_directory()) subs.push_back(e.path().string());
+  }
+  GetAllDirsFiles(subs, table);
+  return table;
+}
+
+void ZipHelper::GetAllDirFiles(const std::string& dir, FileTable& filesList) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.is_regular_file()) {
+      const std::string full = fs::absolute(e.path()).string();
+      filesList[full] = LastWriteTime(full);
+    }
+  }
+}
+
+void ZipHelper::GetAllDirsFiles(const std::vector<std::string>& dirs, FileTable& filesList) {
+  for (const std::string& d : dirs) {
+    GetAllDirFiles(d, filesList);
+    std::vector<std::string> subs;
+    for (const auto& e : fs::directory_iterator(d)) {
+      if (e.is_directory()) subs.push_back(e.path().string());
+    }
+    GetAllDirsFiles(subs, filesList);
+  }
+}
+
+bool ZipHelper::ZipFileDictory(const std::string& folderToZip, ZipOutput& s, const std::string& parentFolderName) {
+  std::string folder = folderToZip;
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  const std::string name = FileNameOf(folder);
+  const std::string prefix = parentFolderName.empty() ? name : (fs::path(parentFolderName) / name).string();
+
+  std::vector<fs::path> files, subs;
+  bool result = true;
+  try {
+    s.AddFolder(prefix + "/");
+    for (const auto& e : fs::directory_iterator(folder)) {
+      (e.is_directory() ? subs : files).push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(subs.begin(), subs.end());
+    for (const fs::path& f : files) {
+      if (!fs::is_regular_file(f)) continue;
+      s.AddFileBytes(prefix + "/" + f.filename().string(), ReadWhole(f.string()), Now());
+    }
+  } catch (const std::exception& e) {
+    std::cout << "cannot add folder " << folder << ": " << e.what() << "\n";
+    result = false;
+  }
+  for (const fs::path& sub : subs) {
+    if (!ZipFileDictory(sub.string(), s, prefix)) return false;
+  }
+  return result;
+}
+
+bool ZipHelper::ZipFileWithStream(const std::string& fileToZip, ZipOutput& zipStream) {
+  if (!IsFile(fileToZip)) throw Tools::FileNotFoundException("指定要压缩的文件: " + fileToZip + " 不存在!");
+  try {
+    zipStream.AddFileBytes(FileNameOf(fileToZip), ReadWhole(fileToZip), Now());
+    return true;
+  } catch (const std::exception& e) {
+    std::cout << "cannot add " << fileToZip << ": " << e.what() << "\n";
+    return false;
+  }
+}

@@ -1,0 +1,95 @@
+// ZipHelper: extracts zip archives into folders and writes archives from a folder tree, one file,
+// or a list of files and folders (optionally with traditional PKWARE encryption). The format work
+// is libzip's; this class adds the naming rules, the code page of entry names and the guarding of
+// extraction targets.
+//
+// Entry names that are not flagged as UTF-8 are decoded and encoded with one process-wide code
+// page (DefaultCodePage, initially 437). UnZip sets it to 0 (UTF-8) before it reads, and it stays
+// so for later reads and writes.
+//
+// Extraction never writes outside the target folder: a name is taken with "\" read as "/", and a
+// rooted name, ".." parts that climb above the target, or a folder or file that resolves outside
+// the target through a symbolic link already on disk is skipped (a line on standard output).
+// Symbolic-link entries of an archive are written as plain files holding the link text.
+//
+// Threads: the operations may run on any thread; the code page is shared (atomic).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// An archive being written. Entries are added in order and the file is produced by Close (or,
+// after an error, by CloseAfterError, which keeps what was added so far). An archive closed with
+// no entry is written as a valid empty archive.
+class ZipOutput {
+ public:
+  // Creates (or will overwrite) the archive `path` with deflate level `level` (0-9; 0 stores).
+  // An empty `password` writes plain entries.
+  ZipOutput(const std::string& path, int level, std::string password = {});
+  ~ZipOutput();
+  ZipOutput(const ZipOutput&) = delete;
+  ZipOutput& operator=(const ZipOutput&) = delete;
+
+  // A folder entry; `name` may end in "/" (one is added otherwise).
+  void AddFolder(const std::string& name);
+  // A file entry whose data libzip reads from `sourcePath` when the archive is closed.
+  void AddFileFromPath(const std::string& name, const std::string& sourcePath, std::int64_t mtime,
+                       bool utf8Name = false);
+  // A file entry with the given bytes.
+  void AddFileBytes(const std::string& name, std::vector<std::uint8_t> bytes, std::int64_t mtime,
+                    bool utf8Name = false);
+  std::int64_t EntryCount() const;
+
+  // Writes the archive. Throws std::runtime_error when it cannot be written.
+  void Close();
+  // Close for an error path: writes what was added; a failure goes to standard output.
+  void CloseAfterError() noexcept;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+class ZipHelper {
+ public:
+  // Full path -> last-write time (Unix seconds).
+  using FileTable = std::map<std::string, std::int64_t>;
+
+  static void SetDefaultCodePage(int page);
+  static int DefaultCodePage();
+
+  // Extracts the archive into `unZipDir` (absent or empty: a folder beside the archive named after
+  // it). Throws "压缩文件不能为空！" for an empty path, FileNotFoundException "压缩文件不存在！" for a
+  // missing archive, and std::runtime_error for an unreadable archive, a damaged entry header or a
+  // folder that cannot be created. A file that cannot be written or whose data fails (CRC,
+  // damaged data, a password it needs) is removed, reported on standard output, and the next entry
+  // follows.
+  static void UnZip(const std::optional<std::string>& zipFilePath, const std::optional<std::string>& unZipDir);
+
+  // Every file under the folder, flat (file name only), with its last-write time. ".zip" is
+  // appended when the name does not end in exactly ".zip".
+  static void ZipDir(const std::string& dirToZip, std::string zipedFileName, int compressionLevel);
+  // One file (entry time: now), the archive's folder created when missing. An absent or empty
+  // archive name: beside the file, named after it.
+  static void ZipFile(const std::string& filePath, std::optional<std::string> zipedFileName, int compressionLevel);
+  // One file at level 5 with its name flagged as UTF-8; nothing is appended to `zipedFile`.
+  static void ZipFile(const std::string& fileToZip, const std::string& zipedFile);
+  // Files and folder trees at level 6, encrypted when `password` is not empty. False when any item
+  // failed.
+  static bool ZipManyFilesOrDictorys(const std::vector<std::string>& folderOrFileList, const std::string& zipedFile,
+                                     const std::optional<std::string>& password);
+
+  // Throws FileNotFoundException "目录:" + full path + "没有找到!" for a missing folder.
+  static FileTable GetAllFies(const std::string& dir);
+  static void GetAllDirFiles(const std::string& dir, FileTable& filesList);
+  static void GetAllDirsFiles(const std::vector<std::string>& dirs, FileTable& filesList);
+
+  // One folder tree into an open archive, entries under parentFolderName + "/" + folder name.
+  static bool ZipFileDictory(const std::string& folderToZip, ZipOutput& s, const std::string& parentFolderName);
+  // One file into an open archive. Throws FileNotFoundException for a missing file.
+  static bool ZipFileWithStream(const std::string& fileToZip, ZipOutput& zipStream);
+};
