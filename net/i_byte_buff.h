@@ -1,0 +1,40 @@
+// The stream buffer of a connection: received bytes not yet cut into packets, oldest first.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "foundation/i_destroy.h"
+#include "net/byte_array.h"
+
+namespace Sockets {
+
+class IByteBuff : public Common::IDestroy {
+ public:
+  // Bytes held.
+  virtual int32_t Count() const = 0;
+  // Appends `data`, growing first when needed.
+  virtual void Enqueue(std::span<const uint8_t> data) = 0;
+  // The first `size` bytes without removing them, or a missing array when fewer are held.
+  virtual Common::ByteArray Peek(int32_t size) const = 0;
+  // The first `size` bytes, removed, or a missing array (and nothing removed) when fewer are held.
+  virtual Common::ByteArray Dequeue(int32_t size) = 0;
+  // Drops every held byte; the capacity stays. Also puts the stream back in step.
+  virtual void Clear() = 0;
+
+  // Copies the first out.size() bytes into `out` without removing them; false (nothing copied)
+  // when fewer are held. The framer looks at headers this way, without allocating.
+  virtual bool PeekInto(std::span<uint8_t> out) const = 0;
+  // Copies the first out.size() bytes into `out` and removes them; false (nothing removed) when
+  // fewer are held.
+  virtual bool DequeueInto(std::span<uint8_t> out) = 0;
+
+  // The stream is out of step once some received bytes could not be kept or could not be framed:
+  // no later byte can be trusted to start a packet. Bytes appended while out of step are dropped.
+  // Clear() ends it (the socket clears the buffer for every new connection).
+  virtual bool OutOfStep() const = 0;
+  // Drops every held byte and puts the stream out of step.
+  virtual void MarkOutOfStep() = 0;
+};
+
+}  // namespace Sockets

@@ -1,0 +1,88 @@
+#include "net/qz_fetch_package.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/log.h"
+#include "foundation/qz_logger.h"
+#include "net/net_message_head.h"
+#include "net/net_settings.h"
+#include "net/protocol_package.h"
+
+namespace Sockets {
+
+using Common::ByteArray;
+using Common::NetMessageHead;
+
+QZFetchPackage::QZFetchPackage(QZSocketType socketName) : HeadSize(NetMessageHead::kSize), name(socketName) {}
+
+void QZFetchPackage::RegisterByteBuff(std::shared_ptr<IByteBuff> buff) { byteBuff = std::move(buff); }
+
+void QZFetchPackage::RegisterPackageCache(std::shared_ptr<IPackageCache> cache) { packageCacke = std::move(cache); }
+
+void QZFetchPackage::RegisterStreamBroken(Tools::CallBack onBroken) { on_broken_ = std::move(onBroken); }
+
+void QZFetchPackage::Break(const std::string& why) {
+  if (break_reported_) return;
+  break_reported_ = true;
+  qz::engine::Log::Warning(ToString(name) + ":" + why + "; the received stream is dropped");
+  if (on_broken_) on_broken_();
+}
+
+bool QZFetchPackage::InStep() {
+  if (byteBuff->OutOfStep()) {
+    Break("received bytes were lost");
+    return false;
+  }
+  break_reported_ = false;
+  return true;
+}
+
+void QZFetchPackage::TryFetchPackage() {
+  if (!byteBuff || !InStep()) return;
+  if (byteBuff->Count() >= HeadSize && !FetchFlag) Fetch();
+}
+
+bool QZFetchPackage::Fetch() {
+  if (!byteBuff || !InStep() || byteBuff->Count() < HeadSize) return false;
+  std::array<uint8_t, NetMessageHead::kSize> raw{};
+  if (!byteBuff->PeekInto(raw)) return false;
+  const NetMessageHead head = NetMessageHead::ReadFrom(std::span<const uint8_t, NetMessageHead::kSize>(raw));
+  const auto n = static_cast<int32_t>(head.uMessageSize);
+  if (n < HeadSize || n > MaxPacketSize()) {
+    byteBuff->MarkOutOfStep();
+    Break("a packet declares " + std::to_string(head.uMessageSize) + " bytes, outside " + std::to_string(HeadSize) +
+          ".." + std::to_string(MaxPacketSize()));
+    return false;
+  }
+  if (byteBuff->Count() < n) return false;
+
+  FetchFlag = true;
+  struct ClearFlag {
+    bool& flag;
+    ~ClearFlag() { flag = false; }
+  } clear{FetchFlag};
+  // The packet and its body copy come from one allocation (see ProtocolPackage::ParsePackage).
+  auto [whole, body] = ByteArray::AllocatePair(static_cast<std::size_t>(n), static_cast<std::size_t>(n - HeadSize));
+  if (!byteBuff->DequeueInto(whole.span())) return false;
+  auto package = std::make_shared<Common::ProtocolPackage>();
+  package->ParsePackage(std::move(whole), n > HeadSize ? std::move(body) : ByteArray());
+  OnPushPackage(std::move(package));
+  return true;
+}
+
+void QZFetchPackage::OnPushPackage(Common::IProtocolPtr package) {
+  if (!packageCacke) {
+    QZLogger::WarningInfo("packet dropped: no cache registered");
+    return;
+  }
+  packageCacke->OnPushPackage(std::move(package));
+}
+
+void QZFetchPackage::DestroySelf() {
+  if (auto buff = std::exchange(byteBuff, nullptr)) buff->DestroySelf();
+  if (auto cache = std::exchange(packageCacke, nullptr)) cache->DestroySelf();
+}
+
+}  // namespace Sockets

@@ -1,0 +1,59 @@
+// The framer of one connection: cuts whole packets out of the front of the stream buffer by the
+// total size in their headers, turns each into a ProtocolPackage and hands it to the cache.
+//
+// One TryFetchPackage cuts at most one packet; bytes of an incomplete packet stay untouched until
+// more arrive. A header that declares a total size outside 20..MaxPacketSize() (a size read as a
+// negative 32-bit count is outside) gives no boundary to go on from: the framer never hands such
+// bytes on, puts the stream buffer out of step (dropping what it holds), writes one warning to the
+// engine log and calls the broken-stream callback, once per break, so the connection can close.
+// A stream buffer that went out of step by itself (a chunk it could not keep) is reported the same
+// way at the next TryFetchPackage.
+//
+// Threads: no lock. Appending and fetching both run on the connection's receive thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/call_back.h"
+#include "net/i_fetch_pakcage.h"
+#include "net/qz_socket_type.h"
+
+namespace Sockets {
+
+class QZFetchPackage : public IFetchPakcage {
+ public:
+  explicit QZFetchPackage(QZSocketType name);
+
+  void RegisterByteBuff(std::shared_ptr<IByteBuff> buff) override;
+  void RegisterPackageCache(std::shared_ptr<IPackageCache> cache) override;
+  // Runs Fetch once when at least a header's worth of bytes is held and no fetch is under way.
+  void TryFetchPackage() override;
+  // Destroys the registered stream buffer and cache and drops both; a second call does nothing.
+  void DestroySelf() override;
+
+  // Called on the framing thread when the stream breaks (see above). Replaces any earlier one.
+  void RegisterStreamBroken(Tools::CallBack onBroken);
+
+  // Cuts one packet; false when none is complete (or the stream just broke).
+  bool Fetch();
+  // Hands a packet to the cache; with none registered the packet is dropped.
+  void OnPushPackage(Common::IProtocolPtr package);
+
+  const int32_t HeadSize;
+
+ private:
+  // False (and the break reported) when the stream buffer is out of step.
+  bool InStep();
+  void Break(const std::string& why);
+
+  std::shared_ptr<IByteBuff> byteBuff;
+  std::shared_ptr<ISocketCache> packageCacke;
+  bool FetchFlag = false;
+  QZSocketType name;
+  Tools::CallBack on_broken_;
+  bool break_reported_ = false;  // the current out-of-step spell has been reported
+};
+
+}  // namespace Sockets

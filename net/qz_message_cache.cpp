@@ -1,0 +1,63 @@
+#include "net/qz_message_cache.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/log.h"
+#include "foundation/qz_logger.h"
+
+namespace Sockets {
+
+using Common::IProtocolPtr;
+
+bool QZMessageCache::IsEnqueue() { return flag_.load() > 0; }
+
+void QZMessageCache::OnPushPackage(IProtocolPtr package) { AddPackage(std::move(package)); }
+
+void QZMessageCache::AddPackage(IProtocolPtr package) {
+  if (destroyed_.load()) {
+    QZLogger::WarningInfo("packet dropped: the cache is destroyed");
+    return;
+  }
+  AddInProgress mark;
+  try {
+    PackageCache.Enqueue(std::move(package));
+    count_.fetch_add(1);
+  } catch (const std::exception& e) {
+    // No stack trace is known for a C++ error; the line keeps the message-and-trace shape.
+    qz::engine::Log::Info(std::string(e.what()) + "\n\n");
+  }
+}
+
+bool QZMessageCache::Havedata() const { return !IsEnqueue() && !destroyed_.load() && count_.load() > 0; }
+
+IProtocolPtr QZMessageCache::GetPackage() {
+  if (IsEnqueue() || destroyed_.load()) return nullptr;
+  int32_t n = count_.load();
+  do {
+    if (n <= 0) return nullptr;
+  } while (!count_.compare_exchange_weak(n, n - 1));
+  try {
+    return PackageCache.Dequeue();
+  } catch (const std::exception&) {
+    return nullptr;  // destroyed meanwhile: the packets are gone with the queue
+  }
+}
+
+IProtocolPtr QZMessageCache::PeekPackage() const {
+  if (IsEnqueue() || destroyed_.load() || count_.load() <= 0) return nullptr;
+  try {
+    return PackageCache.Peek();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void QZMessageCache::DestroySelf() {
+  if (destroyed_.exchange(true)) return;
+  PackageCache.DestroySelf();
+  count_.store(0);
+}
+
+}  // namespace Sockets
