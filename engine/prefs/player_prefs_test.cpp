@@ -1,0 +1,187 @@
+#include "engine/prefs/player_prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/application.h"
+
+namespace qz::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "qzprefs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    Application::SetPersistentDataPath(dir_.string());
+  }
+  void TearDown() override {
+    PlayerPrefs::Close();
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+TEST_F(PlayerPrefsTest, MissingAndWrongKindReadsGiveTheDefault) {
+  EXPECT_EQ(PlayerPrefs::GetInt("none", 7), 7);
+  EXPECT_EQ(PlayerPrefs::GetFloat("none", 1.5f), 1.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("none", "d"), "d");
+  EXPECT_EQ(PlayerPrefs::GetInt("none"), 0);
+  EXPECT_EQ(PlayerPrefs::GetString("none"), "");
+
+  PlayerPrefs::SetString("s", "12");
+  PlayerPrefs::SetInt("i", 12);
+  PlayerPrefs::SetFloat("f", 12.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("s", -1.0f), -1.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("i", "x"), "x");
+  EXPECT_EQ(PlayerPrefs::GetFloat("i", -1.0f), -1.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("f", "x"), "x");
+}
+
+TEST_F(PlayerPrefsTest, ASetOverwritesTheKindToo) {
+  PlayerPrefs::SetInt("k", 3);
+  PlayerPrefs::SetString("k", "three");
+  EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "three");
+}
+
+TEST_F(PlayerPrefsTest, ValuesKeepTheirExactBits) {
+  const int ints[] = {0, -1, 2147483647, -2147483647 - 1};
+  for (int v : ints) {
+    PlayerPrefs::SetInt("i", v);
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), v);
+  }
+  const float floats[] = {0.1f, -3.4028235e38f, 1.17549435e-38f, 1.2345f};
+  for (float v : floats) {
+    PlayerPrefs::SetFloat("f", v);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), v);
+  }
+  PlayerPrefs::SetFloat("nan", std::nanf(""));
+  EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+}
+
+// Keys and values that would break a store built from SQL text.
+TEST_F(PlayerPrefsTest, HostileKeysAndValuesRoundTrip) {
+  const std::string cases[] = {
+      "it's", "\"quoted\"", "'); DROP TABLE prefs; --", std::string("nul\0inside", 10), "", "\xff\xfe not utf-8",
+      "中文键",
+  };
+  for (const auto& key : cases) {
+    for (const auto& value : cases) {
+      PlayerPrefs::SetString(key, value);
+      EXPECT_TRUE(PlayerPrefs::HasKey(key));
+      EXPECT_EQ(PlayerPrefs::GetString(key, "default"), value);
+    }
+  }
+  // keys differing only after a NUL byte are different keys
+  PlayerPrefs::SetInt(std::string("a\0b", 3), 1);
+  PlayerPrefs::SetInt(std::string("a\0c", 3), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt(std::string("a\0b", 3)), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(std::string("a\0c", 3)), 2);
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+TEST_F(PlayerPrefsTest, LargeValueRoundTrips) {
+  std::string big(1 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131);
+  PlayerPrefs::SetString("big", big);
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetString("big"), big);
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::SetInt("b", 2);
+  PlayerPrefs::DeleteKey("a");
+  PlayerPrefs::DeleteKey("never there");
+  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+  EXPECT_TRUE(PlayerPrefs::HasKey("b"));
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+}
+
+TEST_F(PlayerPrefsTest, SurvivesClosingAndReopening) {
+  PlayerPrefs::SetInt("i", 42);
+  PlayerPrefs::SetFloat("f", 2.5f);
+  PlayerPrefs::SetString("s", "kept");
+  PlayerPrefs::DeleteKey("gone");
+  PlayerPrefs::Close();
+  EXPECT_TRUE(fs::exists(dir_ / PlayerPrefs::kFileName));
+  EXPECT_EQ(PlayerPrefs::GetInt("i"), 42);
+  EXPECT_EQ(PlayerPrefs::GetFloat("f"), 2.5f);
+  EXPECT_EQ(PlayerPrefs::GetString("s"), "kept");
+}
+
+// A write is committed when the call returns: another connection sees it at once.
+TEST_F(PlayerPrefsTest, EachWriteIsVisibleToAnotherConnectionAtOnce) {
+  PlayerPrefs::SetString("k", "v");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir_ / PlayerPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+TEST_F(PlayerPrefsTest, BatchCommitsTogetherOrNotAtAll) {
+  {
+    PlayerPrefs::WriteBatch batch;
+    PlayerPrefs::SetInt("a", 1);
+    {
+      PlayerPrefs::WriteBatch inner;
+      PlayerPrefs::SetInt("b", 2);
+      inner.Commit();
+    }
+    batch.Commit();
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+  {
+    PlayerPrefs::WriteBatch batch;
+    PlayerPrefs::SetInt("a", 10);
+    PlayerPrefs::DeleteKey("b");
+    // destroyed without Commit, as on an exception
+  }
+  PlayerPrefs::Close();
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+}
+
+TEST_F(PlayerPrefsTest, FollowsThePersistentDataFolder) {
+  PlayerPrefs::SetInt("k", 1);
+  fs::path other = dir_ / "other";
+  Application::SetPersistentDataPath(other.string());
+  EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+  PlayerPrefs::SetInt("k", 2);
+  EXPECT_TRUE(fs::exists(other / PlayerPrefs::kFileName));
+  Application::SetPersistentDataPath(dir_.string());
+  EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
+TEST_F(PlayerPrefsTest, AFileThatIsNotADatabaseIsAClearError) {
+  fs::path bad = dir_ / "bad";
+  fs::create_directories(bad);
+  std::ofstream(bad / PlayerPrefs::kFileName) << std::string(4096, 'x');
+  Application::SetPersistentDataPath(bad.string());
+  try {
+    PlayerPrefs::GetInt("k");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(PlayerPrefs::kFileName), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace qz::engine
