@@ -94,6 +94,7 @@ void EngineState::Resume(const std::shared_ptr<detail::CoroutineState>& state) {
   if (state->finished) return;  // stopped (or its component destroyed) during the step
   if (!ok) {
     state->finished = true;
+    ResumeWaitersOf(state);
     return;
   }
   state->yieldFrame = Time::frameCount();
@@ -101,6 +102,7 @@ void EngineState::Resume(const std::shared_ptr<detail::CoroutineState>& state) {
   switch (next.kind()) {
     case Yield::Kind::Done:
       state->finished = true;
+      ResumeWaitersOf(state);
       break;
     case Yield::Kind::NextFrame:
       break;
@@ -122,6 +124,19 @@ void EngineState::Resume(const std::shared_ptr<detail::CoroutineState>& state) {
     case Yield::Kind::Until:
       state->operation = next.operation();
       break;
+  }
+}
+
+void EngineState::ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>& ended) {
+  // A parent on the same component resumes in the same phase as its child ends; waiters elsewhere
+  // notice at their next check.
+  Component* owner = ended->owner;
+  if (owner == nullptr || !Live(*owner)) return;
+  const int frame = Time::frameCount();
+  auto states = owner->coroutines_;
+  for (auto& s : states) {
+    if (s->finished || s->running || s->waiting != Yield::Kind::Wait || frame <= s->yieldFrame) continue;
+    if (s->waitFor.lock() == ended) Resume(s);
   }
 }
 

@@ -104,6 +104,7 @@ struct EngineState {
   void FinishCoroutines(Component& c);
   void CancelInvocations(const Component& c, const std::string* method);
   void Resume(const std::shared_ptr<detail::CoroutineState>& state);
+  void ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>& ended);
   void DestroyNow(Object* target);
   void CollectGarbage();
   std::vector<Handle<Component>> SnapshotComponents() const;
