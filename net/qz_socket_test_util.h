@@ -1,0 +1,58 @@
+// Test helpers for the socket and connection tests: a thread-safe record of state reports and a
+// condition poll with a generous deadline (never a fixed sleep as synchronisation).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Sockets::testing {
+
+inline constexpr std::chrono::milliseconds kDeadline{10'000};
+
+// Polls `done` until it holds or the deadline passes; returns its last value.
+template <class Pred>
+bool WaitUntil(Pred done, std::chrono::milliseconds deadline = kDeadline) {
+  auto end = std::chrono::steady_clock::now() + deadline;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return done();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Every state reported, in the order of the reports, from any thread.
+class StateLog {
+ public:
+  std::function<void(bool)> Callback() {
+    return [this](bool s) {
+      std::lock_guard lock(mu_);
+      states_.push_back(s);
+      cv_.notify_all();
+    };
+  }
+  bool WaitCount(std::size_t n, std::chrono::milliseconds deadline = kDeadline) {
+    std::unique_lock lock(mu_);
+    return cv_.wait_for(lock, deadline, [&] { return states_.size() >= n; });
+  }
+  std::vector<bool> States() const {
+    std::lock_guard lock(mu_);
+    return states_;
+  }
+  std::size_t Count() const {
+    std::lock_guard lock(mu_);
+    return states_.size();
+  }
+
+ private:
+  mutable std::mutex mu_;  // guards states_
+  std::condition_variable cv_;
+  std::vector<bool> states_;
+};
+
+}  // namespace Sockets::testing
