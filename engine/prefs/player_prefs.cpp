@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -204,7 +205,10 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   std::lock_guard<std::mutex> lock(g_mutex);
   float out = defaultValue;
   Current().Read(key, [&](int kind, sqlite3_stmt* s) {
-    if (kind == kFloat) out = static_cast<float>(sqlite3_column_double(s, 1));
+    if (kind != kFloat) return;
+    // SQLite keeps a NaN as NULL
+    out = sqlite3_column_type(s, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                    : static_cast<float>(sqlite3_column_double(s, 1));
   });
   return out;
 }
