@@ -213,15 +213,25 @@ class Encoder {
           where += step.field->name();
           break;
         case Step::Kind::kIndex:
-          where += "[" + std::to_string(step.index) + "]";
+          where += '[';
+          where += std::to_string(step.index);
+          where += ']';
           break;
         case Step::Kind::kKey:
-          where += "[" + KeyText(step.key) + "]";
+          where += '[';
+          where += KeyText(step.key);
+          where += ']';
           break;
       }
     }
-    if (where.empty()) throw PbCodecError("pb.encode: " + what);
-    throw PbCodecError("pb.encode: field '" + where + "': " + what);
+    std::string message = "pb.encode: ";
+    if (!where.empty()) {
+      message += "field '";
+      message += where;
+      message += "': ";
+    }
+    message += what;
+    throw PbCodecError(message);
   }
 
   std::string KeyText(int key) {
@@ -229,7 +239,10 @@ class Encoder {
       case LUA_TSTRING: {
         std::size_t len = 0;
         const char* s = lua_tolstring(L_, key, &len);
-        return "\"" + std::string(s, len) + "\"";
+        std::string quoted(1, '"');
+        quoted.append(s, len);
+        quoted += '"';
+        return quoted;
       }
       case LUA_TNUMBER:
         if (lua_isinteger(L_, key)) return std::to_string(lua_tointeger(L_, key));

@@ -141,6 +141,8 @@ int Encode(lua_State* L) {
     {
       pb::io::ArrayOutputStream stream(out, static_cast<int>(size));
       pb::io::CodedOutputStream coded(&stream);
+      // proto2 strings may hold any bytes, which the library would report on stderr.
+      pb::LogSilencer quiet;
       // Map entries in key order: the same table always gives the same bytes.
       coded.SetSerializationDeterministic(true);
       message->SerializeWithCachedSizes(&coded);
