@@ -295,9 +295,9 @@ int Defaults(lua_State* L) {
 }
 
 const luaL_Reg kFunctions[] = {
-    {"load", Load},     {"loadtext", LoadText}, {"loadproto", LoadText}, {"encode", Encode},
-    {"decode", Decode}, {"clear", Clear},       {"type", Type},          {"fields", Fields},
-    {"enum", Enum},     {"defaults", Defaults}, {nullptr, nullptr},
+    {"load", Load},       {"loadtext", LoadText}, {"encode", Encode}, {"decode", Decode},
+    {"clear", Clear},     {"type", Type},         {"fields", Fields}, {"enum", Enum},
+    {"defaults", Defaults}, {nullptr, nullptr},
 };
 
 }  // namespace
@@ -312,6 +312,8 @@ int OpenPb(lua_State* L) {
       lua_rawsetp(L, LUA_REGISTRYINDEX, &kStateKey);
     }
     luaL_setfuncs(L, kFunctions, 1);
+    lua_getfield(L, -1, "loadtext");
+    lua_setfield(L, -2, "loadproto");  // the same function under its other name
     return 1;
   });
 }
