@@ -1,10 +1,10 @@
 #include "foundation/engine_log_bridge.h"
 
-#include <cstdio>
+#include "engine/log.h"
 
 namespace Tools::detail {
 
-void EngineLogInfo(const std::string& message) { std::fprintf(stderr, "[info] %s\n", message.c_str()); }
-void EngineLogError(const std::string& message) { std::fprintf(stderr, "[error] %s\n", message.c_str()); }
+void EngineLogInfo(const std::string& message) { qz::engine::Log::Info(message); }
+void EngineLogError(const std::string& message) { qz::engine::Log::Error(message); }
 
 }  // namespace Tools::detail

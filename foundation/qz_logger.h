@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/log.h"
+
 class QZLogger {
  public:
   // The one logger, made on first read. Nothing depends on which object a racing first read gets.
@@ -29,8 +31,7 @@ class QZLogger {
   // `t` is the name of the type the message is about.
   static void LogError(std::string_view msg, std::string_view t) noexcept {}
   static void LogException(const std::exception& e) noexcept {}
-  // `type` is an engine log type (information, warning, error, exception) as its number.
-  static void LogStr(std::string_view info, int type) noexcept {}
+  static void LogStr(std::string_view info, qz::engine::LogType type) noexcept {}
   // Stored and never read.
   static void EnableLog(bool b) noexcept { m_bEnable = b; }
   static void Quit() noexcept {}
@@ -40,10 +41,10 @@ class QZLogger {
   static void PrintAll() noexcept {}
   static std::string_view GetFuncStackString() noexcept { return {}; }
   static void OutPutLog(std::string_view msg, std::string_view loggerTypeL1, std::string_view loggerTypeL2,
-                        bool printfFunc, int type) noexcept {}
+                        bool printfFunc, qz::engine::LogType type) noexcept {}
 
   void Init() noexcept {}
-  void HandleLog(std::string_view condition, std::string_view stackTrace, int type) noexcept {}
+  void HandleLog(std::string_view condition, std::string_view stackTrace, qz::engine::LogType type) noexcept {}
 
   static inline bool m_bEnable = false;
 };

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/log.h"
+
 namespace {
 
 struct Head {
@@ -85,14 +87,18 @@ TEST(QZNetToolKit, RecordsUseTheNaturalLittleEndianLayout) {
 }
 
 TEST(QZNetToolKit, TooFewBytesGiveNoRecord) {
+  qz::engine::LogCapture log;
   const std::vector<uint8_t> nineteen(19);
   EXPECT_FALSE(Kit().BytesToStruct<Head>(nineteen));
+  EXPECT_EQ(log.Count(), 0u);  // the library logger only
   std::vector<uint8_t> withExtra(25, 0);
   withExtra[5] = 7;
   auto at5 = Kit().BytesToStruct<Head>(withExtra, 5);
   ASSERT_TRUE(at5);
   EXPECT_EQ(at5->uMessageSize, 7u);
   EXPECT_FALSE(Kit().BytesToStruct<Head>(withExtra, 6));
+  ASSERT_EQ(log.Count(qz::engine::LogType::Error), 2u);
+  EXPECT_EQ(log.Entries()[0].message, "bytes Length:25,strcutType:Head Struct Size:20");
   EXPECT_FALSE(Kit().BytesToStruct<Head>(withExtra, -1));
   EXPECT_TRUE(Kit().AssertSize<Head>(20));
   EXPECT_FALSE(Kit().AssertSize<Head>(19));
@@ -101,7 +107,10 @@ TEST(QZNetToolKit, TooFewBytesGiveNoRecord) {
 TEST(QZNetToolKit, IntegerReaders) {
   EXPECT_EQ(Kit().BytesToIntArray(B({2, 1, 0, 0, 3, 0, 0, 0})), (std::vector<int32_t>{258, 3}));
   EXPECT_EQ(Kit().BytesToIntArray({}), std::vector<int32_t>{});
+  qz::engine::LogCapture log;
   EXPECT_THROW(Kit().BytesToIntArray(B({1, 2, 3, 4, 5})), std::runtime_error);
+  EXPECT_TRUE(log.Contains(qz::engine::LogType::Error,
+                           "[NetToolKit][BytesToStructArray]byte Array length:5,struct szie:4,struct Type:System.Int32"));
   EXPECT_FALSE(Kit().BytesToStructArray<Head>(std::vector<uint8_t>(30)));
   EXPECT_EQ(Kit().BytesToStructArray<Head>(std::vector<uint8_t>(40))->size(), 2u);
 
@@ -196,8 +205,10 @@ TEST(QZNetToolKit, ArrayCopies) {
   std::vector<std::vector<int>> grid{{0, 0, 0}, {0, 0, 0}};
   QZNetToolKit::memcpy(grid, std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5, 6}});
   EXPECT_EQ(grid, (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}}));
+  qz::engine::LogCapture log;
   QZNetToolKit::memcpy(grid, std::vector<std::vector<int>>{{7}});
   EXPECT_EQ(grid[0][0], 1);
+  EXPECT_TRUE(log.Contains(qz::engine::LogType::Error, "targetBuff.Length:6 == sourceBuff.Length:1"));
 }
 
 }  // namespace
