@@ -1,0 +1,97 @@
+#include "binding/callable.h"
+
+#include <string>
+
+#include "binding/lua_error.h"
+#include "binding/vm.h"
+#include "binding/vm_classes.h"
+
+namespace qz::lua::detail {
+
+namespace {
+
+using SetPtr = std::unique_ptr<OverloadSet>;
+
+int SetGc(lua_State* L) {
+  auto* holder = static_cast<SetPtr*>(lua_touserdata(L, 1));
+  holder->~SetPtr();
+  return 0;
+}
+
+std::string ArgTypes(lua_State* L, int first) {
+  std::string out;
+  for (int i = first; i <= lua_gettop(L); ++i) {
+    if (!out.empty()) out += ", ";
+    out += luaL_typename(L, i);
+  }
+  return out;
+}
+
+int DispatchImpl(lua_State* L) {
+  const OverloadSet& set = **static_cast<SetPtr*>(lua_touserdata(L, lua_upvalueindex(1)));
+  int nargs = lua_gettop(L) - set.first + 1;
+  if (set.candidates.size() == 1) {
+    const Callable& c = *set.candidates.front();
+    if (nargs < c.MinArgs() || nargs > c.MaxArgs()) {
+      if (c.MinArgs() == c.MaxArgs()) {
+        return luaL_error(L, "'%s' takes %d argument(s), got %d", set.name.c_str(), c.MaxArgs(), nargs);
+      }
+      return luaL_error(L, "'%s' takes %d to %d arguments, got %d", set.name.c_str(), c.MinArgs(), c.MaxArgs(), nargs);
+    }
+    return c.Invoke(L, set.first);
+  }
+  const Callable* best = nullptr;
+  int best_score = kNoMatch;
+  for (const auto& c : set.candidates) {
+    if (nargs < c->MinArgs() || nargs > c->MaxArgs()) continue;
+    int score = c->Score(L, set.first);
+    if (score > best_score) {
+      best_score = score;
+      best = c.get();
+    }
+  }
+  if (best == nullptr) {
+    std::string types = ArgTypes(L, set.first);
+    return luaL_error(L, "no overload of '%s' matches the arguments (%s)", set.name.c_str(), types.c_str());
+  }
+  return best->Invoke(L, set.first);
+}
+
+int Dispatch(lua_State* L) { return Protected<&DispatchImpl>(L); }
+
+}  // namespace
+
+void PushExceptionMessage(lua_State* L, const std::exception& e) {
+  luaL_where(L, 1);
+  if (const auto* le = dynamic_cast<const LuaError*>(&e)) {
+    lua_pushlstring(L, le->message().data(), le->message().size());
+  } else {
+    lua_pushstring(L, e.what());
+  }
+  lua_concat(L, 2);
+}
+
+void PushOverloadSet(lua_State* L, std::unique_ptr<OverloadSet> set) {
+  auto& classes = Vm::From(L).classes();
+  void* mem = lua_newuserdatauv(L, sizeof(SetPtr), 0);
+  new (mem) SetPtr(std::move(set));
+  if (classes.set_meta == LUA_NOREF) {
+    lua_newtable(L);
+    lua_pushcfunction(L, &SetGc);
+    lua_setfield(L, -2, "__gc");
+    classes.set_meta = luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, classes.set_meta);
+  lua_setmetatable(L, -2);
+  lua_pushcclosure(L, &Dispatch, 1);
+}
+
+OverloadSet* ToOverloadSet(lua_State* L, int idx) {
+  if (lua_tocfunction(L, idx) != &Dispatch) return nullptr;
+  if (lua_getupvalue(L, idx, 1) == nullptr) return nullptr;
+  auto* holder = static_cast<SetPtr*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return holder != nullptr ? holder->get() : nullptr;
+}
+
+}  // namespace qz::lua::detail

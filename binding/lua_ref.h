@@ -1,0 +1,263 @@
+// LuaRef, LuaTable, LuaFunction: C++ handles on Lua values.
+//
+// A ref holds a slot in the VM's registry and keeps its Vm alive. Refs are cheap to copy (copies
+// share one slot) and may be copied and destroyed on any thread: when the last copy goes away off
+// the VM's own thread, the slot is freed at the next Vm::Tick() on the VM's thread. Every other
+// operation (Push, Get, Set, Call, ...) runs on the VM's thread only; a call from another thread
+// throws LuaError.
+//
+// Equality is identity of the referenced table, function, userdata or coroutine (two refs made
+// from the same function are equal), so a ref works as a key for adding and removing callbacks.
+#pragma once
+
+#include <lua.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "binding/lua_error.h"
+#include "binding/stack.h"
+
+namespace qz::lua {
+
+class Vm;
+
+namespace detail {
+struct RefSlot;
+// The VM's state for a call from C++: throws LuaError when the VM is closed or this is not its thread.
+lua_State* UsableState(const std::shared_ptr<Vm>& vm);
+// Pushes the message handler that adds a traceback; returns its stack index.
+int PushTraceback(lua_State* L);
+// lua_pcall with the message handler at msgh; throws LuaError (message + traceback) on failure.
+void ProtectedCall(lua_State* L, int nargs, int nresults, int msgh);
+// Pushes t[key] for the table (or indexable value) at idx, in protected mode (metamethods may run).
+void ProtectedGetField(lua_State* L, int idx, std::string_view key);
+[[noreturn]] void ThrowBadResult(lua_State* L, int idx, const char* what);
+
+// Restores the stack top when it goes out of scope.
+class StackGuard {
+ public:
+  explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
+  ~StackGuard() { lua_settop(L_, top_); }
+  StackGuard(const StackGuard&) = delete;
+  StackGuard& operator=(const StackGuard&) = delete;
+  int top() const { return top_; }
+
+ private:
+  lua_State* L_;
+  int top_;
+};
+
+template <class R>
+struct ResultCount {
+  static constexpr int value = 1;
+};
+template <>
+struct ResultCount<void> {
+  static constexpr int value = 0;
+};
+template <class... T>
+struct ResultCount<std::tuple<T...>> {
+  static constexpr int value = sizeof...(T);
+};
+
+template <class T>
+T ReadResult(lua_State* L, int idx) {
+  using S = Stack<T>;
+  if (S::Match(L, idx) == kNoMatch) ThrowBadResult(L, idx, typeid(T).name());
+  return static_cast<T>(S::Get(L, idx));
+}
+
+template <class R>
+struct Results {
+  static R Read(lua_State* L, int first) { return ReadResult<R>(L, first); }
+};
+template <>
+struct Results<void> {
+  static void Read(lua_State*, int) {}
+};
+template <class... T>
+struct Results<std::tuple<T...>> {
+  static std::tuple<T...> Read(lua_State* L, int first) {
+    return ReadAll(L, first, std::index_sequence_for<T...>{});
+  }
+  template <std::size_t... I>
+  static std::tuple<T...> ReadAll(lua_State* L, int first, std::index_sequence<I...>) {
+    return std::tuple<T...>{ReadResult<T>(L, first + static_cast<int>(I))...};
+  }
+};
+
+// Calls the function that sits just above msgh with args; converts the results to R.
+template <class R, class... A>
+R CallPushed(lua_State* L, int msgh, A&&... args) {
+  (Push(L, std::forward<A>(args)), ...);
+  ProtectedCall(L, static_cast<int>(sizeof...(A)), ResultCount<R>::value, msgh);
+  return Results<R>::Read(L, msgh + 1);
+}
+}  // namespace detail
+
+class LuaRef {
+ public:
+  LuaRef() = default;  // nil, bound to no VM
+
+  // A ref to the value at idx (nil gives a ref bound to the VM that reads as nil).
+  static LuaRef FromStack(lua_State* L, int idx);
+
+  bool IsNil() const;
+  int Type() const;  // LUA_TNIL, LUA_TTABLE, LUA_TFUNCTION, ...
+  bool IsTable() const { return Type() == LUA_TTABLE; }
+  bool IsFunction() const { return Type() == LUA_TFUNCTION; }
+  // Identity of the referenced object (nullptr for nil, numbers and booleans).
+  const void* Identity() const;
+  std::shared_ptr<Vm> vm() const;
+
+  // Pushes the value (nil when empty). VM thread only.
+  void Push(lua_State* L) const;
+  // The value converted to T; throws LuaError when it does not convert.
+  template <class T>
+  T As() const {
+    lua_State* L = detail::UsableState(vm());
+    detail::StackGuard guard(L);
+    Push(L);
+    return detail::ReadResult<T>(L, -1);
+  }
+
+  // Calls the value (a function, or anything with __call). Throws LuaError.
+  template <class R = void, class... A>
+  R Call(A&&... args) const {
+    lua_State* L = detail::UsableState(vm());
+    detail::StackGuard guard(L);
+    int msgh = detail::PushTraceback(L);
+    Push(L);
+    return detail::CallPushed<R>(L, msgh, std::forward<A>(args)...);
+  }
+
+  friend bool operator==(const LuaRef& a, const LuaRef& b);
+  friend bool operator!=(const LuaRef& a, const LuaRef& b) { return !(a == b); }
+
+ protected:
+  std::shared_ptr<const detail::RefSlot> slot_;
+};
+
+struct LuaRefHash {
+  std::size_t operator()(const LuaRef& r) const noexcept { return std::hash<const void*>()(r.Identity()); }
+};
+
+class LuaFunction : public LuaRef {
+ public:
+  LuaFunction() = default;
+  // Throws LuaError when r is neither nil nor a function.
+  explicit LuaFunction(LuaRef r);
+};
+
+class LuaTable : public LuaRef {
+ public:
+  LuaTable() = default;
+  // Throws LuaError when r is neither nil nor a table.
+  explicit LuaTable(LuaRef r);
+
+  // t[key] converted to T (metamethods apply). Use std::optional<T> or LuaRef for fields that
+  // may be missing; a missing field read as T throws LuaError.
+  template <class T = LuaRef, class K>
+  T Get(const K& key) const {
+    lua_State* L = detail::UsableState(vm());
+    detail::StackGuard guard(L);
+    Push(L);
+    PushField(L, key);
+    return detail::ReadResult<T>(L, -1);
+  }
+  // t[key] = value (raw set: no metamethods).
+  template <class K, class V>
+  void Set(const K& key, V&& value) const {
+    lua_State* L = detail::UsableState(vm());
+    detail::StackGuard guard(L);
+    Push(L);
+    qz::lua::Push(L, key);
+    qz::lua::Push(L, std::forward<V>(value));
+    lua_rawset(L, -3);
+  }
+  // Calls t:name(args...): the function t.name with t first. A missing or non-callable field
+  // throws LuaError("no such function " + name).
+  template <class R = void, class... A>
+  R CallMethod(std::string_view name, A&&... args) const {
+    lua_State* L = detail::UsableState(vm());
+    detail::StackGuard guard(L);
+    int msgh = detail::PushTraceback(L);
+    Push(L);
+    detail::ProtectedGetField(L, -1, name);
+    RequireCallable(L, name);
+    lua_insert(L, -2);  // function, table
+    return CallPushedWithSelf<R>(L, msgh, std::forward<A>(args)...);
+  }
+  // An interface property: the field, or, when the field is a function, its result when called
+  // with the table.
+  template <class T = LuaRef>
+  T GetProperty(std::string_view name) const {
+    lua_State* L = detail::UsableState(vm());
+    detail::StackGuard guard(L);
+    int msgh = detail::PushTraceback(L);
+    Push(L);
+    detail::ProtectedGetField(L, -1, name);
+    if (lua_isfunction(L, -1)) {
+      lua_insert(L, -2);
+      detail::ProtectedCall(L, 1, 1, msgh);
+    }
+    return detail::ReadResult<T>(L, -1);
+  }
+  // Whether t.name is a function.
+  bool HasFunction(std::string_view name) const;
+  // Length of the sequence part (raw).
+  std::size_t Length() const;
+
+ private:
+  template <class K>
+  static void PushField(lua_State* L, const K& key) {
+    if constexpr (std::is_convertible_v<const K&, std::string_view>) {
+      detail::ProtectedGetField(L, -1, std::string_view(key));
+    } else {
+      qz::lua::Push(L, key);
+      lua_gettable(L, -2);
+    }
+  }
+  static void RequireCallable(lua_State* L, std::string_view name);
+  template <class R, class... A>
+  static R CallPushedWithSelf(lua_State* L, int msgh, A&&... args) {
+    (qz::lua::Push(L, std::forward<A>(args)), ...);
+    detail::ProtectedCall(L, static_cast<int>(sizeof...(A)) + 1, detail::ResultCount<R>::value, msgh);
+    return detail::Results<R>::Read(L, msgh + 1);
+  }
+};
+
+template <>
+struct Stack<LuaRef> {
+  static void Push(lua_State* L, const LuaRef& r) { r.Push(L); }
+  static int Match(lua_State*, int) { return kLoose; }
+  static LuaRef Get(lua_State* L, int idx) { return LuaRef::FromStack(L, idx); }
+};
+template <>
+struct Stack<LuaTable> {
+  static void Push(lua_State* L, const LuaRef& r) { r.Push(L); }
+  static int Match(lua_State* L, int idx) {
+    int t = lua_type(L, idx);
+    return t == LUA_TTABLE ? kExact : (t == LUA_TNIL || t == LUA_TNONE) ? kLoose : kNoMatch;
+  }
+  static LuaTable Get(lua_State* L, int idx) { return LuaTable(LuaRef::FromStack(L, idx)); }
+};
+template <>
+struct Stack<LuaFunction> {
+  static void Push(lua_State* L, const LuaRef& r) { r.Push(L); }
+  static int Match(lua_State* L, int idx) {
+    int t = lua_type(L, idx);
+    return t == LUA_TFUNCTION ? kExact : (t == LUA_TNIL || t == LUA_TNONE) ? kLoose : kNoMatch;
+  }
+  static LuaFunction Get(lua_State* L, int idx) { return LuaFunction(LuaRef::FromStack(L, idx)); }
+};
+
+}  // namespace qz::lua
