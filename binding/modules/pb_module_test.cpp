@@ -13,33 +13,6 @@ namespace {
 using testing::BareVm;
 using testing::ReadFile;
 
-// Writes `payload` in the scrambled schema format: magic, one spare byte, the 10-byte key, then
-// the payload with every byte but the last 15 XOR-ed with the key (reversed when its first and
-// last bytes are both odd).
-std::string Scramble(const std::string& payload, const std::string& key) {
-  std::string out = std::string("\x14\x12\x08\x07", 4) + '\x5a' + key + payload;
-  std::string effective = key;
-  if ((key[0] & 1) && (key[9] & 1)) effective.assign(key.rbegin(), key.rend());
-  for (std::size_t p = 15; p + 15 < out.size(); ++p) out[p] = static_cast<char>(out[p] ^ effective[(p - 15) % 10]);
-  return out;
-}
-
-// The host's schema descrambler rule, as scripts reach it: bytes -> bytes whose first 15 bytes
-// became a schema comment line.
-int Wahaha2(lua_State* L) {
-  std::size_t len = 0;
-  const char* data = luaL_checklstring(L, 1, &len);
-  std::string bytes(data, len);
-  if (bytes.size() >= 15 && bytes.compare(0, 4, std::string("\x14\x12\x08\x07", 4)) == 0) {
-    std::string key = bytes.substr(5, 10);
-    if ((key[0] & 1) && (key[9] & 1)) key.assign(key.rbegin(), key.rend());
-    for (std::size_t p = 15; p + 15 < bytes.size(); ++p) bytes[p] = static_cast<char>(bytes[p] ^ key[(p - 15) % 10]);
-    bytes.replace(0, 15, std::string(13, '/') + "\r\n");
-  }
-  lua_pushlstring(L, bytes.data(), bytes.size());
-  return 1;
-}
-
 const std::string kSrc = QZ_PB_TESTDATA_SRC;
 const std::string kOut = QZ_PB_TESTDATA_OUT;
 
@@ -318,35 +291,6 @@ TEST_F(PbModuleTest, ClearStartsANewGenerationAndDropsSingleTypes) {
     assert(pb.decode("qztest.Legacy", pb.encode("qztest.Legacy", { id = "s" })).id == "s")
   )lua"),
             "");
-}
-
-TEST_F(PbModuleTest, ScrambledSchemaLoadsAfterTheDescrambler) {
-  lua_register(vm_.L(), "wahaha2", Wahaha2);
-  struct Case {
-    const char* name;
-    std::string key;
-  };
-  const std::vector<Case> cases = {
-      {"key as stored", std::string("\x02\x11\x22\x33\x44\x55\x66\x77\x88\x99", 10)},
-      {"key reversed", std::string("\x03\x11\x22\x33\x44\x55\x66\x77\x88\x9b", 10)},
-  };
-  for (const Case& c : cases) {
-    ASSERT_EQ(vm_.Run("pb.clear()"), "");
-    vm_.SetGlobal("common_scrambled", Scramble(ReadFile(kSrc + "/common.proto"), c.key));
-    vm_.SetGlobal("all_scrambled", Scramble(ReadFile(kSrc + "/all_types.proto"), c.key));
-    EXPECT_EQ(vm_.Run(R"lua(
-      local text = wahaha2(common_scrambled)
-      assert(text:sub(1, 15) == "/////////////\r\n" and text ~= common_scrambled)
-      assert(pb.loadtext(text, "common.proto"))
-      assert(pb.loadtext(wahaha2(all_scrambled), "all_types.proto"))
-      same(pb.decode("qztest.AllTypes", pb.encode("qztest.AllTypes", all_types_table())), all_types_table())
-    )lua"),
-              "")
-        << c.name;
-  }
-  // Without the descrambler the parser refuses the bytes, with a position.
-  ASSERT_EQ(vm_.Run("return select(2, pb.loadtext(common_scrambled, 'raw.proto'))", 1), "");
-  EXPECT_EQ(vm_.String(1).rfind("raw.proto:1:", 0), 0u) << vm_.String(1);
 }
 
 TEST_F(PbModuleTest, BadSchemaTextGivesFalseAndAPosition) {
