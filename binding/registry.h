@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+#include "binding/bindings.h"
+#include "binding/builtins.h"
 #include "binding/callable.h"
 #include "binding/delegate.h"
 #include "binding/lua_ref.h"
