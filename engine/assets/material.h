@@ -1,0 +1,32 @@
+// Material: a shader and the values it draws with. Shared between the objects that use it unless
+// copied (Renderer::material() makes a renderer's own copy on first use).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/geometry.h"
+#include "engine/assets/shader.h"
+
+namespace qz::engine {
+
+class Material {
+ public:
+  explicit Material(std::shared_ptr<Shader> shader, std::string name = {})
+      : shader_(std::move(shader)), name_(std::move(name)) {}
+
+  const std::shared_ptr<Shader>& shader() const { return shader_; }
+  // A null shader draws with the engine's error shader.
+  void SetShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
+  const std::string& name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  Color32 color() const { return color_; }
+  void SetColor(Color32 c) { color_ = c; }
+
+ private:
+  std::shared_ptr<Shader> shader_;
+  std::string name_;
+  Color32 color_{255, 255, 255, 255};
+};
+
+}  // namespace qz::engine
