@@ -229,9 +229,8 @@ void QZDataSave::SaveEncryption(std::string_view key, std::string_view type, std
 bool QZDataSave::CheckEncryption(std::string_view key, std::string_view type, std::string_view value) {
   int index = PlayerPrefs::GetInt(Join(key, kIndexSuffix), 0);
   if (index < 0 || index >= static_cast<int>(settings_.keys.size())) return false;
-  std::string checkKey = Join(key, kCheckSuffix);
-  if (!PlayerPrefs::HasKey(checkKey)) return false;
-  return PlayerPrefs::GetString(checkKey) == CheckDigest(type, index, value);
+  // a missing check entry reads as "", which no digest equals
+  return PlayerPrefs::GetString(Join(key, kCheckSuffix)) == CheckDigest(type, index, value);
 }
 
 bool QZDataSave::HasKey(std::string_view key) { return PlayerPrefs::HasKey(key); }

@@ -72,7 +72,10 @@ void AppendUtf16(std::vector<uint8_t>& out, std::string_view line) {
 void ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::filesystem::path target(path);
   std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string leaf = target.filename().string();
+  leaf.insert(leaf.begin(), '.');
+  leaf.append(".XXXXXX");
+  std::string tmpl = (dir / leaf).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw std::runtime_error("Could not write file '" + path + "': " + std::strerror(errno));
   auto fail = [&](const char* what) {

@@ -1,7 +1,8 @@
 #include "engine/prefs/player_prefs.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -123,17 +124,31 @@ TEST_F(PlayerPrefsTest, SurvivesClosingAndReopening) {
   EXPECT_EQ(PlayerPrefs::GetString("s"), "kept");
 }
 
-// A write is committed when the call returns: another connection sees it at once.
-TEST_F(PlayerPrefsTest, EachWriteIsVisibleToAnotherConnectionAtOnce) {
-  PlayerPrefs::SetString("k", "v");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir_ / PlayerPrefs::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &s, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(s, 0), 1);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
+// A write is on disk when the call returns: a process that dies right after (no close, no
+// destructors) leaves it readable.
+TEST_F(PlayerPrefsTest, AWriteSurvivesTheProcessDyingRightAfter) {
+  PlayerPrefs::SetInt("before", 1);
+  PlayerPrefs::Close();
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    try {
+      PlayerPrefs::SetString("k", "v");
+      PlayerPrefs::WriteBatch batch;
+      PlayerPrefs::SetInt("n", 7);
+      PlayerPrefs::DeleteKey("before");
+      batch.Commit();
+    } catch (...) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+  EXPECT_EQ(PlayerPrefs::GetInt("n"), 7);
+  EXPECT_FALSE(PlayerPrefs::HasKey("before"));
 }
 
 TEST_F(PlayerPrefsTest, BatchCommitsTogetherOrNotAtAll) {
@@ -152,8 +167,11 @@ TEST_F(PlayerPrefsTest, BatchCommitsTogetherOrNotAtAll) {
     PlayerPrefs::WriteBatch batch;
     PlayerPrefs::SetInt("a", 10);
     PlayerPrefs::DeleteKey("b");
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 10);  // a batch reads its own writes
     // destroyed without Commit, as on an exception
   }
+  EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
   PlayerPrefs::Close();
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
