@@ -586,7 +586,7 @@ void Engine::ApplicationQuit() {
     if (Component* c = h.Get()) s.Barrier([&] { c->OnApplicationQuit(); });
   }
   auto handlers = s.quitting;
-  for (auto& [id, fn] : handlers) s.Barrier([&] { fn(); });
+  for (auto& entry : handlers) s.Barrier([&] { entry.second(); });
   s.CollectGarbage();
 }
 

@@ -1,0 +1,15 @@
+#include "engine/engine_lua.h"
+
+#include "binding/registry.h"
+
+namespace qz::engine {
+
+void RegisterEngineLua(qz::lua::Registry& r) {
+  RegisterApplicationLua(r);
+  RegisterTimeLua(r);
+  RegisterDebugLua(r);
+  RegisterSceneObjectLua(r);
+  RegisterComponentLua(r);
+}
+
+}  // namespace qz::engine
