@@ -8,7 +8,7 @@ server_pid=""
 cleanup() { if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi; }
 trap cleanup EXIT
 
-args=()
+msg='{"cmd":"hello","value":"from the Android side"}'
 if [ -x "$bin/demo-server" ]; then
   portfile="$(mktemp)"
   "$bin/demo-server" --port 0 --port-file "$portfile" &
@@ -16,6 +16,6 @@ if [ -x "$bin/demo-server" ]; then
   for _ in $(seq 1 100); do [ -s "$portfile" ] && break; sleep 0.05; done
   port="$(cat "$portfile")"; rm -f "$portfile"
   echo "demo-server listening on 127.0.0.1:$port (pid $server_pid)"
-  args+=(--env "QZ_DEMO_PORT=$port")
+  export QZ_DEMO_PORT="$port"
 fi
-"$bin/qzhost" "$top/examples/hall" --seconds 30 "${args[@]}"
+"$bin/qzhost" "$top/examples/hall" --seconds 30 --message "$msg"

@@ -1,0 +1,73 @@
+#include "app/host_options.h"
+
+#include <stdexcept>
+
+namespace qz::app {
+
+namespace {
+
+const std::string& Value(const std::vector<std::string>& args, std::size_t& i) {
+  if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+  return args[++i];
+}
+
+template <class T, class F>
+T Number(const std::string& flag, const std::string& text, F convert) {
+  std::size_t used = 0;
+  T value{};
+  try {
+    value = convert(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty()) throw std::invalid_argument(flag + ": not a number: " + text);
+  return value;
+}
+
+}  // namespace
+
+const char* HostUsage() {
+  return "usage: qzhost [APP-FOLDER] [--boot FILE.lua] [--frames N] [--seconds S] [--fps F]\n"
+         "              [--data DIR] [--log-level LEVEL] [--message TEXT]... [--strict]\n";
+}
+
+HostOptions ParseHostOptions(const std::vector<std::string>& args) {
+  HostOptions o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--boot") {
+      o.bootFile = Value(args, i);
+    } else if (a == "--frames") {
+      o.frames = Number<long long>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stoll(s, n); });
+      if (*o.frames <= 0) throw std::invalid_argument("--frames must be positive");
+    } else if (a == "--seconds") {
+      o.seconds = Number<double>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stod(s, n); });
+      if (*o.seconds <= 0) throw std::invalid_argument("--seconds must be positive");
+    } else if (a == "--fps") {
+      o.fps = Number<double>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stod(s, n); });
+      if (o.fps <= 0) throw std::invalid_argument("--fps must be positive");
+    } else if (a == "--data") {
+      o.dataFolder = Value(args, i);
+    } else if (a == "--log-level") {
+      o.logLevel = Value(args, i);
+    } else if (a == "--message") {
+      o.messages.push_back(Value(args, i));
+    } else if (a == "--strict") {
+      o.strict = true;
+    } else if (!a.empty() && a[0] == '-') {
+      throw std::invalid_argument("unknown flag " + a);
+    } else if (o.appFolder.empty()) {
+      o.appFolder = a;
+    } else {
+      throw std::invalid_argument("more than one app folder: " + a);
+    }
+  }
+  if (!o.help && o.appFolder.empty() && o.bootFile.empty()) {
+    throw std::invalid_argument("give an app folder or --boot FILE.lua");
+  }
+  return o;
+}
+
+}  // namespace qz::app

@@ -1,0 +1,144 @@
+#include "app/host_runner.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_loader.h"
+#include "script_host/lua_env_manager.h"
+#include "script_host/script_executor.h"
+
+namespace qz::app {
+
+namespace fs = std::filesystem;
+using qz::engine::Engine;
+using qz::engine::Log;
+
+namespace {
+
+// Plays the Android side for the messages given on the command line: each is sent through the
+// message channel once the script host is alive.
+class HostMessenger : public qz::engine::Component {
+ public:
+  explicit HostMessenger(std::vector<std::string> messages) : messages_(std::move(messages)) {}
+  void Update() override {
+    if (messages_.empty() || !LuaUsage::LuaEnvManager::Alive()) return;
+    for (auto& m : messages_) Engine::Get().SendMessage("LuaEnvManager", "MessageSendToLua", std::move(m));
+    messages_.clear();
+  }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::invalid_argument(file.string() + ": cannot read the file");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+qz::engine::Handle<LuaUsage::ScriptExecutor> FindBootComponent() {
+  for (const auto& obj : Engine::Get().Objects(true)) {
+    if (auto c = obj->GetComponent<LuaUsage::ScriptExecutor>()) return c;
+  }
+  return {};
+}
+
+void SetUp(const HostOptions& o) {
+  if (!o.logLevel.empty()) {
+    auto level = qz::engine::ParseLogType(o.logLevel);
+    if (!level) throw std::invalid_argument("--log-level: unknown level " + o.logLevel);
+    Log::SetStderrLevel(*level);
+  }
+  if (!o.appFolder.empty()) {
+    std::error_code ec;
+    if (!fs::is_directory(o.appFolder, ec)) throw std::invalid_argument(o.appFolder + ": not an app folder (no such folder)");
+    qz::engine::Application::SetAppFolder(fs::absolute(o.appFolder).lexically_normal().string());
+  }
+  if (!o.dataFolder.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.dataFolder, ec);
+    if (!fs::is_directory(o.dataFolder, ec)) throw std::invalid_argument(o.dataFolder + ": cannot use as the data folder");
+    qz::engine::Application::SetPersistentDataPath(fs::absolute(o.dataFolder).lexically_normal().string());
+  }
+
+  if (!o.appFolder.empty()) {
+    fs::path scene = fs::path(o.appFolder) / "scene.json";
+    std::error_code ec;
+    if (fs::exists(scene, ec)) {
+      Engine::Get().LoadScene(scene);
+    } else if (o.bootFile.empty()) {
+      throw std::invalid_argument(scene.string() + ": missing (an app folder needs a scene.json, or give --boot)");
+    }
+  }
+  if (!o.bootFile.empty()) {
+    std::string text = ReadText(o.bootFile);
+    auto boot = FindBootComponent();
+    if (!boot) boot = Engine::Get().CreateObject("ScriptExecutor")->AddComponent<LuaUsage::ScriptExecutor>();
+    boot->_scriptText = std::move(text);
+  }
+  if (!o.messages.empty()) {
+    auto obj = Engine::Get().CreateObject("qzhost");
+    obj->SetHidden(true);
+    obj->SetSurviveScene(true);
+    obj->AddComponent<HostMessenger>(o.messages);
+  }
+}
+
+}  // namespace
+
+int RunHost(const HostOptions& o) {
+  Engine::Get();  // this thread is the main thread
+  RegisterEverything();
+
+  auto exceptions = std::make_shared<std::atomic<int>>(0);
+  Log::AddThreadedListener([exceptions](const std::string&, const std::string&, qz::engine::LogType type) {
+    if (type == qz::engine::LogType::Exception) exceptions->fetch_add(1);
+  });
+
+  try {
+    SetUp(o);
+  } catch (const qz::engine::SceneError& e) {
+    std::fprintf(stderr, "qzhost: %s\n", e.what());
+    return kExitBadInput;
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "qzhost: %s\n", e.what());
+    return kExitBadInput;
+  }
+
+  qz::engine::RunOptions run;
+  run.fps = o.fps;
+  run.maxFrames = o.frames;
+  run.maxSeconds = o.seconds;
+  auto result = Engine::Get().RunRealTime(run);
+  std::fflush(stdout);
+
+  int code = 0;
+  switch (result.reason) {
+    case qz::engine::RunResult::Reason::Quit:
+      code = result.quitCode;
+      break;
+    case qz::engine::RunResult::Reason::FrameLimit:
+    case qz::engine::RunResult::Reason::TimeLimit:
+      std::fprintf(stderr, "qzhost: stopped at the limit after %lld frames\n", static_cast<long long>(result.frames));
+      break;
+    case qz::engine::RunResult::Reason::Interrupted:
+      code = kExitInterrupted;
+      break;
+  }
+  if (o.strict && exceptions->load() > 0 && code == 0) {
+    std::fprintf(stderr, "qzhost: %d exception(s) reached the engine log\n", exceptions->load());
+    code = kExitStrict;
+  }
+  return code;
+}
+
+}  // namespace qz::app

@@ -1,0 +1,119 @@
+// qzhost as a user runs it: the example hall through `make run`'s script, and bad input.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string output;  // stdout and stderr
+};
+
+Outcome Run(const std::string& command) {
+  Outcome o;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return o;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) o.output.append(buf, n);
+  int status = pclose(p);
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+std::string Bin() { return Env("QZ_BINARY_DIR") + "/bin"; }
+std::string Source() { return Env("QZ_SOURCE_DIR"); }
+std::string Qzhost() { return Bin() + "/qzhost"; }
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char tmpl[] = "/tmp/qzhost-e2e-XXXXXX";
+    path_ = mkdtemp(tmpl);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& text) const {
+    fs::create_directories((path_ / name).parent_path());
+    std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
+  auto o = Run(Source() + "/scripts/run-demo.sh " + Bin());
+  EXPECT_EQ(o.code, 0) << o.output;
+  for (const char* line : {
+           "hall: welcome to the hall (module hall.greeting)",
+           "hall: the downloaded module was unscrambled; rooms: Dou Dizhu, Mahjong, Texas Hold'em",
+           R"(hall: native message {"cmd":"hello","value":"from the Android side"})",
+           "hall: queued work ran",
+           "hall: done, quitting",
+       }) {
+    EXPECT_NE(o.output.find(line), std::string::npos) << "missing: " << line << "\n" << o.output;
+  }
+}
+
+TEST(QzhostEndToEnd, BootFileQuitCodeIsTheExitCode) {
+  TempFolder t;
+  t.Write("boot.lua", "print('booted') Application.Quit(3)");
+  auto o = Run(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 100");
+  EXPECT_EQ(o.code, 3) << o.output;
+  EXPECT_NE(o.output.find("booted"), std::string::npos) << o.output;
+}
+
+TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {
+  TempFolder t;
+  t.Write("badjson/scene.json", "{\"objects\": [");
+  t.Write("badtype/scene.json", R"({"objects":[{"name":"A","components":[{"type":"NoSuchComponent"}]}]})");
+  t.Write("noscene/Resources/x.lua", "return 1");
+  struct Case {
+    std::string args;
+    std::string needle;
+  };
+  const Case cases[] = {
+      {(t.path() / "missing").string(), "missing"},
+      {(t.path() / "badjson").string(), "scene.json"},
+      {(t.path() / "badtype").string(), "NoSuchComponent"},
+      {(t.path() / "noscene").string(), "scene.json"},
+      {"--boot " + (t.path() / "nofile.lua").string(), "nofile.lua"},
+      {"--frames x " + (t.path() / "badjson").string(), "--frames"},
+      {"--bogus", "--bogus"},
+  };
+  for (const auto& c : cases) {
+    auto o = Run(Qzhost() + " " + c.args);
+    EXPECT_NE(o.code, 0) << c.args << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.needle), std::string::npos) << c.args << "\n" << o.output;
+  }
+}
+
+TEST(QzhostEndToEnd, StrictTurnsABootErrorIntoAFailure) {
+  TempFolder t;
+  t.Write("boot.lua", "this is not lua");
+  auto lenient = Run(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 5");
+  EXPECT_EQ(lenient.code, 0) << lenient.output;
+  EXPECT_NE(lenient.output.find("[exception]"), std::string::npos) << lenient.output;
+  auto strict = Run(Qzhost() + " --strict --boot " + (t.path() / "boot.lua").string() + " --frames 5");
+  EXPECT_EQ(strict.code, 70) << strict.output;
+}
+
+}  // namespace

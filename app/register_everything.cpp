@@ -1,0 +1,23 @@
+#include <filesystem>
+
+#include "app/host_runner.h"
+#include "binding/bindings.h"
+#include "binding/modules/builtin_modules.h"
+#include "engine/component_registry.h"
+#include "engine/engine_lua.h"
+#include "platform/crash_report_behaviour.h"
+#include "script_host/script_executor.h"
+#include "script_host/script_host_lua.h"
+
+namespace qz::app {
+
+void RegisterEverything() {
+  qz::lua::modules::RegisterBuiltinModules();
+  qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+  qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
+
+  LuaUsage::ScriptExecutor::RegisterComponent();
+  qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
+}
+
+}  // namespace qz::app

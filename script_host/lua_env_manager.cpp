@@ -1,0 +1,232 @@
+#include "script_host/lua_env_manager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <stdexcept>
+
+#include "binding/vm.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "platform/crash_report_behaviour.h"
+#include "script_host/builtin_pb.h"
+#include "script_host/sync_thread_invoke.h"
+
+namespace LuaUsage {
+
+using qz::engine::Engine;
+using qz::engine::Handle;
+
+namespace {
+
+// The host as seen from other threads: whether one is alive and where its queue is.
+struct CurrentHost {
+  std::mutex mutex;  // guards host and queue
+  Handle<LuaEnvManager> host;
+  std::shared_ptr<ActionQueue> queue;
+};
+
+CurrentHost& Current() {
+  static CurrentHost current;
+  return current;
+}
+
+constexpr std::uint8_t kMagic[4] = {0x14, 0x12, 0x08, 0x07};
+constexpr std::size_t kHeaderSize = 15;
+constexpr std::size_t kKeySize = 10;
+
+void WriteHeader(std::vector<std::uint8_t>& bytes, std::uint8_t fill) {
+  std::fill(bytes.begin(), bytes.begin() + 13, fill);
+  bytes[13] = 0x0D;
+  bytes[14] = 0x0A;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadIfExists(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("cannot read " + path);
+  return bytes;
+}
+
+std::string ScriptRoot() {
+  const std::string platform = qz::engine::Application::platform();
+  if (qz::engine::Application::isEditor()) {
+    return qz::engine::Application::dataPath() + "/../NativeFiles/" + platform + "/Src/";
+  }
+  return qz::engine::Application::persistentDataPath() + "/NativeFiles/" + platform + "/Src/";
+}
+
+// The module lookup itself, free of the component so that the VM's searcher never reaches a
+// destroyed host.
+std::optional<std::vector<std::uint8_t>> LoadModule(const std::string& root, const std::string& module) {
+  std::string path = module;
+  std::replace(path.begin(), path.end(), '.', '/');
+  if (auto asset = qz::engine::Resources::LoadText(path)) {
+    return std::move(LuaEnvManager::wahaha1(*asset));
+  }
+  if (auto file = ReadIfExists(root + path + ".luac")) {
+    return std::move(LuaEnvManager::wahaha1(*file));
+  }
+  if (auto file = ReadIfExists(root + "/Resources/" + path + ".luac")) {
+    return std::move(LuaEnvManager::wahaha1(*file));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LuaEnvManager::LuaEnvManager() : _LuaEnv(qz::lua::Vm::Create()) {
+  DefineMessage("MessageSendToLua", [this](const std::string& json) { MessageSendToLua(json); });
+}
+
+LuaEnvManager::~LuaEnvManager() = default;
+
+qz::engine::Handle<LuaEnvManager> LuaEnvManager::Instance() {
+  CurrentHost& current = Current();
+  {
+    std::lock_guard<std::mutex> lock(current.mutex);
+    if (current.host) return current.host;
+  }
+  if (!Engine::IsMainThread()) {
+    throw std::logic_error("LuaEnvManager.Instance is created on the main thread only");
+  }
+  auto object = Engine::Get().CreateObject("LuaEnvManager");
+  auto host = object->AddComponent<LuaEnvManager>();
+  {
+    std::lock_guard<std::mutex> lock(current.mutex);
+    current.host = host;
+  }
+  host->_SyncThread = object->AddComponent<SyncThreadInvoke>();
+  {
+    std::lock_guard<std::mutex> lock(current.mutex);
+    current.queue = host->_SyncThread->Queue();
+  }
+  object->AddComponent<CrashReportBehaviour>();
+  RegisterBuiltinPb(*host->_LuaEnv);
+  host->Init();
+  object->SetSurviveScene(true);
+  return host;
+}
+
+bool LuaEnvManager::Alive() {
+  CurrentHost& current = Current();
+  std::lock_guard<std::mutex> lock(current.mutex);
+  return static_cast<bool>(current.host);
+}
+
+void LuaEnvManager::DestroySelf() {
+  CurrentHost& current = Current();
+  Handle<LuaEnvManager> host;
+  {
+    std::lock_guard<std::mutex> lock(current.mutex);
+    host = current.host;
+    current.host.Reset();
+    current.queue.reset();
+  }
+  if (host) Engine::Get().Destroy(host->gameObject());
+}
+
+void LuaEnvManager::RunInMain(std::function<void()> action) {
+  if (!_SyncThread) throw std::logic_error("LuaEnvManager has no main-thread queue");
+  _SyncThread->PushInvoke(std::move(action));
+}
+
+bool LuaEnvManager::RunInMainIfAlive(std::function<void()> action) {
+  std::shared_ptr<ActionQueue> queue;
+  {
+    CurrentHost& current = Current();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    if (!current.host) return false;
+    queue = current.queue;
+  }
+  if (!queue) return false;
+  queue->Push(std::move(action));
+  return true;
+}
+
+void LuaEnvManager::Init() {
+  _NativeSrcRoot = ScriptRoot();
+  const std::string root = _NativeSrcRoot;
+  _LuaEnv->AddSearcher([root](const std::string& module) { return LoadModule(root, module); });
+}
+
+std::optional<std::vector<std::uint8_t>> LuaEnvManager::NativeOrInnerLoader(const std::string& module) const {
+  return LoadModule(_NativeSrcRoot, module);
+}
+
+bool LuaEnvManager::haha(std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 5) return false;
+  if (!std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) return false;
+  if (bytes.size() < kHeaderSize) return false;
+  std::uint8_t key[kKeySize];
+  std::copy(bytes.begin() + 5, bytes.begin() + 5 + kKeySize, key);
+  if ((key[0] & 1) != 0 && (key[kKeySize - 1] & 1) != 0) std::reverse(std::begin(key), std::end(key));
+  if (bytes.size() > 2 * kHeaderSize) haha1(bytes, bytes.size() - kHeaderSize, key, kKeySize, kHeaderSize);
+  return true;
+}
+
+void LuaEnvManager::haha1(std::vector<std::uint8_t>& data, std::size_t len, const std::uint8_t* key,
+                          std::size_t key_len, std::size_t offset) {
+  len = std::min(len, data.size());
+  for (std::size_t p = offset, k = 0; p < len; ++p) {
+    data[p] ^= key[k];
+    if (++k == key_len) k = 0;
+  }
+}
+
+std::vector<std::uint8_t>& LuaEnvManager::wahaha1(std::vector<std::uint8_t>& bytes) {
+  if (haha(bytes)) WriteHeader(bytes, '-');
+  return bytes;
+}
+
+std::vector<std::uint8_t>& LuaEnvManager::wahaha2(std::vector<std::uint8_t>& bytes) {
+  if (haha(bytes)) WriteHeader(bytes, '/');
+  return bytes;
+}
+
+std::vector<std::uint8_t> LuaEnvManager::wahaha(const std::string& path) {
+  auto bytes = ReadIfExists(path);
+  if (!bytes) throw std::runtime_error("file not found: " + path);
+  wahaha1(*bytes);
+  return std::move(*bytes);
+}
+
+void LuaEnvManager::MessageSendToLua(const std::string& json) {
+  if (!_LuaEnv || _LuaEnv->IsClosed()) return;
+  if (auto fn = _LuaEnv->GlobalFunction("Frame.MessageToLua")) fn->Call(json);
+}
+
+void LuaEnvManager::Update() {
+  const float now = qz::engine::Time::time();
+  if (now - _LastGcTime > _GcInterval && _LuaEnv) {
+    _LuaEnv->Tick();
+    _LastGcTime = now;
+  }
+}
+
+void LuaEnvManager::OnApplicationQuit() {
+  auto ui_root = Engine::Get().Find("UIRoot");
+  if (ui_root) Engine::Get().DestroyImmediate(ui_root);
+}
+
+void LuaEnvManager::OnDestroy() {
+  {
+    CurrentHost& current = Current();
+    std::lock_guard<std::mutex> lock(current.mutex);
+    if (current.host.Identity() == cell().get()) {
+      current.host.Reset();
+      current.queue.reset();
+    }
+  }
+  _LuaEnv.reset();
+}
+
+}  // namespace LuaUsage

@@ -1,0 +1,32 @@
+#include "script_host/script_executor.h"
+
+#include "binding/vm.h"
+#include "engine/component_registry.h"
+#include "script_host/lua_env_manager.h"
+
+namespace LuaUsage {
+
+void ScriptExecutor::RegisterComponent() {
+  qz::engine::ComponentRegistry::Register<ScriptExecutor>("ScriptExecutor").Field("_scriptText", &ScriptExecutor::_scriptText);
+}
+
+void ScriptExecutor::ExecuteScript() {
+  if (_scriptText.empty()) return;
+  auto host = LuaEnvManager::Instance();
+  host->LuaEnv()->DoString(_scriptText, "chunk");
+}
+
+std::shared_ptr<qz::engine::Routine> ScriptExecutor::DelayExecute(qz::engine::Yield wait) {
+  auto waited = std::make_shared<bool>(false);
+  qz::engine::Handle<ScriptExecutor> self = handle().As<ScriptExecutor>();
+  return qz::engine::MakeRoutine([waited, wait, self]() {
+    if (!*waited) {
+      *waited = true;
+      return wait;
+    }
+    if (self) self->ExecuteScript();
+    return qz::engine::Yield::Done();
+  });
+}
+
+}  // namespace LuaUsage
