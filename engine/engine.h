@@ -15,8 +15,8 @@
 // Every callback runs behind a barrier: an exception escaping it is logged as an exception entry
 // and the frame goes on.
 //
-// Threads: the main thread is the thread that first used the engine (Reset makes the caller the
-// main thread). Scene objects, components and Step are main-thread only (CreateObject, Destroy and
+// Threads: the main thread is the process's first thread (the one that runs static initialisers);
+// Reset makes the calling thread the main thread. Scene objects, components and Step are main-thread only (CreateObject, Destroy and
 // Step throw std::logic_error elsewhere). SendMessage, Quit, IsQuitRequested, QuitCode,
 // IsMainThread and the Time readers are safe from any thread.
 #pragma once

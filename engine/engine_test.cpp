@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -272,6 +273,16 @@ TEST_F(EngineTest, RealTimeDriverStopsAtItsLimitOrAtQuit) {
   EXPECT_EQ(quit.quitCode, 7);
   EXPECT_EQ(quit.frames, 2);
   EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a:Quit"), 1);
+
+  Engine::Reset();
+  gEvents.clear();
+  o = engine.CreateObject("A");
+  r = o->AddComponent<Recorder>("a");
+  r->onUpdate = [&](Recorder&) { std::raise(SIGINT); };
+  RunResult interrupted = engine.RunRealTime(opts);
+  EXPECT_EQ(interrupted.reason, RunResult::Reason::Interrupted);
+  EXPECT_EQ(interrupted.frames, 1);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "a:Quit"), 1) << "an interrupted run still quits cleanly";
 }
 
 TEST_F(EngineTest, SceneCallsOffTheMainThreadAreRefused) {

@@ -49,7 +49,12 @@ PlannedComponent PlanComponent(const json& node, const std::string& source, cons
   const std::string name = type->get<std::string>();
   auto cls = ComponentRegistry::Find(name);
   if (!cls) Fail(source, where, "unknown component type \"" + name + "\"");
-  PlannedComponent planned{name, cls->create()};
+  PlannedComponent planned{name, nullptr};
+  try {
+    planned.component = cls->create();
+  } catch (const std::exception& e) {
+    Fail(source, where, "cannot create \"" + name + "\": " + e.what());
+  }
   auto fields = node.find("fields");
   if (fields == node.end()) return planned;
   if (!fields->is_object()) Fail(source, where + " (" + name + ")", "\"fields\" must be an object");
