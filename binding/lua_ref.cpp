@@ -10,28 +10,22 @@ namespace qz::lua {
 
 namespace detail {
 
-struct RefSlot {
-  RefSlot(std::shared_ptr<Vm> v, int r, int t, const void* i) : vm(std::move(v)), ref(r), type(t), id(i) {}
-  ~RefSlot() {
-    if (ref != LUA_NOREF && ref != LUA_REFNIL) vm->ReleaseRef(ref);
-  }
-  RefSlot(const RefSlot&) = delete;
-  RefSlot& operator=(const RefSlot&) = delete;
+RefSlot::~RefSlot() {
+  if (ref != LUA_NOREF && ref != LUA_REFNIL) vm->ReleaseRef(ref);
+}
 
-  std::shared_ptr<Vm> vm;
-  int ref;
-  int type;
-  const void* id;
-};
+void ThrowUnusable(const RefSlot* slot) {
+  if (slot == nullptr) throw LuaError("use of an empty Lua reference");
+  if (slot->state->L_ == nullptr) throw LuaError("the Lua VM is closed");
+  throw LuaError("the Lua VM was used off its own thread");
+}
 
-lua_State* UsableState(const std::shared_ptr<Vm>& vm) {
+lua_State* UsableState(const Vm* vm) {
   if (!vm) throw LuaError("use of an empty Lua reference");
   if (vm->IsClosed()) throw LuaError("the Lua VM is closed");
   if (!vm->IsOwnerThread()) throw LuaError("the Lua VM was used off its own thread");
   return vm->L();
 }
-
-namespace {
 
 int Traceback(lua_State* L) {
   const char* msg = nullptr;
@@ -45,6 +39,8 @@ int Traceback(lua_State* L) {
   luaL_traceback(L, L, msg, 1);
   return 1;
 }
+
+namespace {
 
 int GetField(lua_State* L) {
   lua_gettable(L, 1);
@@ -60,11 +56,6 @@ std::string Demangle(const char* name) {
 }
 
 }  // namespace
-
-int PushTraceback(lua_State* L) {
-  lua_pushcfunction(L, &Traceback);
-  return lua_gettop(L);
-}
 
 void ProtectedCall(lua_State* L, int nargs, int nresults, int msgh) {
   int status = lua_pcall(L, nargs, nresults, msgh);
@@ -107,7 +98,7 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
   LuaRef r;
   int type = lua_type(L, idx);
   if (type == LUA_TNONE || type == LUA_TNIL) {
-    r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), LUA_REFNIL, LUA_TNIL, nullptr);
+    r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), &vm.state(), LUA_REFNIL, LUA_TNIL, nullptr);
     return r;
   }
   const void* id = nullptr;
@@ -117,7 +108,7 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
   }
   lua_pushvalue(L, idx);
   int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), ref, type, id);
+  r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), &vm.state(), ref, type, id);
   return r;
 }
 
@@ -125,6 +116,7 @@ bool LuaRef::IsNil() const { return !slot_ || slot_->type == LUA_TNIL; }
 int LuaRef::Type() const { return slot_ ? slot_->type : LUA_TNIL; }
 const void* LuaRef::Identity() const { return slot_ ? slot_->id : nullptr; }
 std::shared_ptr<Vm> LuaRef::vm() const { return slot_ ? slot_->vm : nullptr; }
+Vm* LuaRef::vm_ptr() const noexcept { return slot_ ? slot_->vm.get() : nullptr; }
 
 void LuaRef::Push(lua_State* L) const {
   if (IsNil()) {
@@ -167,7 +159,7 @@ void LuaTable::RequireCallable(lua_State* L, std::string_view name) {
 }
 
 bool LuaTable::HasFunction(std::string_view name) const {
-  lua_State* L = detail::UsableState(vm());
+  lua_State* L = detail::UsableState(vm_ptr());
   detail::StackGuard guard(L);
   Push(L);
   detail::ProtectedGetField(L, -1, name);
@@ -175,7 +167,7 @@ bool LuaTable::HasFunction(std::string_view name) const {
 }
 
 std::size_t LuaTable::Length() const {
-  lua_State* L = detail::UsableState(vm());
+  lua_State* L = detail::UsableState(vm_ptr());
   detail::StackGuard guard(L);
   Push(L);
   return lua_rawlen(L, -1);

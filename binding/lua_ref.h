@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -30,11 +31,44 @@ namespace qz::lua {
 class Vm;
 
 namespace detail {
-struct RefSlot;
-// The VM's state for a call from C++: throws LuaError when the VM is closed or this is not its thread.
-lua_State* UsableState(const std::shared_ptr<Vm>& vm);
-// Pushes the message handler that adds a traceback; returns its stack index.
-int PushTraceback(lua_State* L);
+// What refs need to know of their VM on every call (a base of Vm).
+struct VmState {
+  lua_State* L_ = nullptr;  // nullptr once closed
+  std::thread::id owner_;   // the only thread that may use L_
+};
+
+// One registry slot, shared by the copies of a ref.
+struct RefSlot {
+  RefSlot(std::shared_ptr<Vm> v, const VmState* s, int r, int t, const void* i)
+      : vm(std::move(v)), state(s), ref(r), type(t), id(i) {}
+  ~RefSlot();
+  RefSlot(const RefSlot&) = delete;
+  RefSlot& operator=(const RefSlot&) = delete;
+
+  std::shared_ptr<Vm> vm;
+  const VmState* state;
+  int ref;
+  int type;
+  const void* id;
+};
+
+[[noreturn]] void ThrowUnusable(const RefSlot* slot);
+// The VM's state for a call from C++: throws LuaError when the ref is empty, the VM is closed or
+// this is not its thread.
+inline lua_State* UsableState(const RefSlot* slot) {
+  if (slot == nullptr || slot->state->L_ == nullptr || slot->state->owner_ != std::this_thread::get_id()) {
+    ThrowUnusable(slot);
+  }
+  return slot->state->L_;
+}
+lua_State* UsableState(const Vm* vm);
+// The message handler of protected calls: adds a traceback to the error message.
+int Traceback(lua_State* L);
+// Pushes the message handler; returns its stack index.
+inline int PushTraceback(lua_State* L) {
+  lua_pushcfunction(L, &Traceback);
+  return lua_gettop(L);
+}
 // lua_pcall with the message handler at msgh; throws LuaError (message + traceback) on failure.
 void ProtectedCall(lua_State* L, int nargs, int nresults, int msgh);
 // Pushes t[key] for the table (or indexable value) at idx, in protected mode (metamethods may run).
@@ -45,6 +79,7 @@ void ProtectedGetField(lua_State* L, int idx, std::string_view key);
 class StackGuard {
  public:
   explicit StackGuard(lua_State* L) : L_(L), top_(lua_gettop(L)) {}
+  StackGuard(lua_State* L, int top) : L_(L), top_(top) {}
   ~StackGuard() { lua_settop(L_, top_); }
   StackGuard(const StackGuard&) = delete;
   StackGuard& operator=(const StackGuard&) = delete;
@@ -70,6 +105,9 @@ struct ResultCount<std::tuple<T...>> {
 
 template <class T>
 T ReadResult(lua_State* L, int idx) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (lua_isinteger(L, idx)) return static_cast<T>(lua_tointegerx(L, idx, nullptr));  // the usual case, fast
+  }
   using S = Stack<T>;
   if (S::Match(L, idx) == kNoMatch) ThrowBadResult(L, idx, typeid(T).name());
   return static_cast<T>(S::Get(L, idx));
@@ -117,13 +155,15 @@ class LuaRef {
   // Identity of the referenced object (nullptr for nil, numbers and booleans).
   const void* Identity() const;
   std::shared_ptr<Vm> vm() const;
+  // The VM without touching the ownership count (nullptr for a default-constructed ref).
+  Vm* vm_ptr() const noexcept;
 
   // Pushes the value (nil when empty). VM thread only.
   void Push(lua_State* L) const;
   // The value converted to T; throws LuaError when it does not convert.
   template <class T>
   T As() const {
-    lua_State* L = detail::UsableState(vm());
+    lua_State* L = detail::UsableState(slot_.get());
     detail::StackGuard guard(L);
     Push(L);
     return detail::ReadResult<T>(L, -1);
@@ -132,10 +172,10 @@ class LuaRef {
   // Calls the value (a function, or anything with __call). Throws LuaError.
   template <class R = void, class... A>
   R Call(A&&... args) const {
-    lua_State* L = detail::UsableState(vm());
-    detail::StackGuard guard(L);
+    lua_State* L = detail::UsableState(slot_.get());
     int msgh = detail::PushTraceback(L);
-    Push(L);
+    detail::StackGuard guard(L, msgh - 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);  // a nil ref holds LUA_REFNIL: pushes nil
     return detail::CallPushed<R>(L, msgh, std::forward<A>(args)...);
   }
 
@@ -167,7 +207,7 @@ class LuaTable : public LuaRef {
   // may be missing; a missing field read as T throws LuaError.
   template <class T = LuaRef, class K>
   T Get(const K& key) const {
-    lua_State* L = detail::UsableState(vm());
+    lua_State* L = detail::UsableState(slot_.get());
     detail::StackGuard guard(L);
     Push(L);
     PushField(L, key);
@@ -176,7 +216,7 @@ class LuaTable : public LuaRef {
   // t[key] = value (raw set: no metamethods).
   template <class K, class V>
   void Set(const K& key, V&& value) const {
-    lua_State* L = detail::UsableState(vm());
+    lua_State* L = detail::UsableState(slot_.get());
     detail::StackGuard guard(L);
     Push(L);
     qz::lua::Push(L, key);
@@ -187,7 +227,7 @@ class LuaTable : public LuaRef {
   // throws LuaError("no such function " + name).
   template <class R = void, class... A>
   R CallMethod(std::string_view name, A&&... args) const {
-    lua_State* L = detail::UsableState(vm());
+    lua_State* L = detail::UsableState(slot_.get());
     detail::StackGuard guard(L);
     int msgh = detail::PushTraceback(L);
     Push(L);
@@ -200,7 +240,7 @@ class LuaTable : public LuaRef {
   // with the table.
   template <class T = LuaRef>
   T GetProperty(std::string_view name) const {
-    lua_State* L = detail::UsableState(vm());
+    lua_State* L = detail::UsableState(slot_.get());
     detail::StackGuard guard(L);
     int msgh = detail::PushTraceback(L);
     Push(L);

@@ -84,7 +84,7 @@ int WalkPath(lua_State* L) {
 
 }  // namespace
 
-Vm::Vm() : owner_(std::this_thread::get_id()), classes_(std::make_unique<Classes>()) {}
+Vm::Vm() : classes_(std::make_unique<Classes>()) { owner_ = std::this_thread::get_id(); }
 
 Vm::~Vm() { Close(); }
 
@@ -162,13 +162,13 @@ std::size_t Vm::PendingUnrefs() const {
 }
 
 void Vm::Tick() {
-  detail::UsableState(shared_from_this());
+  detail::UsableState(this);
   DrainUnrefs();
   lua_gc(L_, LUA_GCSTEP, 0);
 }
 
 LuaFunction Vm::LoadBuffer(std::string_view bytes, std::string_view chunkname, std::string_view mode) {
-  lua_State* L = detail::UsableState(shared_from_this());
+  lua_State* L = detail::UsableState(this);
   detail::StackGuard guard(L);
   std::string name(chunkname);
   std::string m(mode);
@@ -189,7 +189,7 @@ void Vm::DoString(std::string_view code, std::string_view chunkname, std::string
 }
 
 std::optional<LuaRef> Vm::Global(std::string_view dotted_path) {
-  lua_State* L = detail::UsableState(shared_from_this());
+  lua_State* L = detail::UsableState(this);
   detail::StackGuard guard(L);
   int msgh = detail::PushTraceback(L);
   lua_pushcfunction(L, &WalkPath);
@@ -212,14 +212,14 @@ std::optional<LuaFunction> Vm::GlobalFunction(std::string_view dotted_path) {
 }
 
 LuaTable Vm::Globals() {
-  lua_State* L = detail::UsableState(shared_from_this());
+  lua_State* L = detail::UsableState(this);
   detail::StackGuard guard(L);
   lua_pushglobaltable(L);
   return LuaTable(LuaRef::FromStack(L, -1));
 }
 
 LuaTable Vm::NewTable() {
-  lua_State* L = detail::UsableState(shared_from_this());
+  lua_State* L = detail::UsableState(this);
   detail::StackGuard guard(L);
   lua_newtable(L);
   return LuaTable(LuaRef::FromStack(L, -1));
@@ -233,7 +233,7 @@ void Vm::RegisterBuiltin(const std::string& name, lua_CFunction open) {
 }
 
 void Vm::AddSearcher(Searcher searcher) {
-  lua_State* L = detail::UsableState(shared_from_this());
+  lua_State* L = detail::UsableState(this);
   detail::StackGuard guard(L);
   searchers_.push_back(std::make_unique<Searcher>(std::move(searcher)));
   lua_getglobal(L, "package");
@@ -252,12 +252,12 @@ void Vm::AddSearcher(Searcher searcher) {
 }
 
 void Vm::AddPath(std::string_view pattern) {
-  detail::StackGuard guard(detail::UsableState(shared_from_this()));
+  detail::StackGuard guard(detail::UsableState(this));
   AppendPackageField(L_, "path", pattern);
 }
 
 void Vm::AddCPath(std::string_view pattern) {
-  detail::StackGuard guard(detail::UsableState(shared_from_this()));
+  detail::StackGuard guard(detail::UsableState(this));
   AppendPackageField(L_, "cpath", pattern);
 }
 

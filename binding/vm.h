@@ -30,7 +30,7 @@
 
 namespace qz::lua {
 
-class Vm : public std::enable_shared_from_this<Vm> {
+class Vm : public std::enable_shared_from_this<Vm>, private detail::VmState {
  public:
   // Module name -> its chunk bytes, or nothing when this searcher does not have it. A throw
   // becomes an error of the script's require.
@@ -95,6 +95,7 @@ class Vm : public std::enable_shared_from_this<Vm> {
   std::size_t PendingUnrefs() const;
 
   // Internal: used by refs and the class registry.
+  const detail::VmState& state() const { return *this; }
   struct Classes;
   Classes& classes() { return *classes_; }
   void ReleaseRef(int ref);
@@ -104,8 +105,6 @@ class Vm : public std::enable_shared_from_this<Vm> {
   void Open();
   void DrainUnrefs();
 
-  lua_State* L_ = nullptr;
-  std::thread::id owner_;
   bool closing_ = false;
   bool binary_modules_ = false;
   std::unique_ptr<Classes> classes_;
