@@ -1,6 +1,7 @@
 #include "script_host/lua_env_manager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,8 +177,27 @@ bool LuaEnvManager::haha(std::vector<std::uint8_t>& bytes) {
 void LuaEnvManager::haha1(std::vector<std::uint8_t>& data, std::size_t len, const std::uint8_t* key,
                           std::size_t key_len, std::size_t offset) {
   len = std::min(len, data.size());
-  for (std::size_t p = offset, k = 0; p < len; ++p) {
-    data[p] ^= key[k];
+  if (offset >= len || key_len == 0) return;
+  std::uint8_t* p = data.data() + offset;
+  std::size_t n = len - offset;
+  std::size_t k = 0;
+  if (key_len == kKeySize) {
+    // 80 bytes hold the 10-byte key a whole number of times and are ten machine words, so long
+    // buffers are XOR-ed a word at a time; the key restarts at every block.
+    constexpr std::size_t kBlock = 80;
+    std::uint64_t pattern[kBlock / 8];
+    std::uint8_t bytes[kBlock];
+    for (std::size_t i = 0; i < kBlock; ++i) bytes[i] = key[i % kKeySize];
+    std::memcpy(pattern, bytes, kBlock);
+    for (; n >= kBlock; n -= kBlock, p += kBlock) {
+      std::uint64_t words[kBlock / 8];
+      std::memcpy(words, p, kBlock);
+      for (std::size_t w = 0; w < kBlock / 8; ++w) words[w] ^= pattern[w];
+      std::memcpy(p, words, kBlock);
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    p[i] ^= key[k];
     if (++k == key_len) k = 0;
   }
 }
