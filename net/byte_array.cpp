@@ -21,12 +21,4 @@ ByteArray ByteArray::CopyOf(std::string_view bytes) {
   return CopyOf(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::pair<ByteArray, ByteArray> ByteArray::AllocatePair(std::size_t first, std::size_t second) {
-  auto block = std::make_shared_for_overwrite<uint8_t[]>(std::max<std::size_t>(first + second, 1));
-  // The second array shares the block's lifetime but starts after the first, so both stay alive
-  // while either handle does and their bytes never overlap.
-  std::shared_ptr<uint8_t[]> tail(block, block.get() + first);
-  return {ByteArray(std::move(block), first), ByteArray(std::move(tail), second)};
-}
-
 }  // namespace Common

@@ -25,9 +25,12 @@ class ByteArray {
   // A new array holding a copy of `bytes`.
   static ByteArray CopyOf(std::span<const uint8_t> bytes);
   static ByteArray CopyOf(std::string_view bytes);
-  // Two new arrays of `first` and `second` bytes made by one allocation (each is its own array:
-  // writing one never changes the other). Used where a packet and its body are made together.
-  static std::pair<ByteArray, ByteArray> AllocatePair(std::size_t first, std::size_t second);
+
+  // An array of `size` bytes at `bytes` whose lifetime is that of `owner` (the bytes live inside
+  // the owner's allocation).
+  static ByteArray Alias(std::shared_ptr<const void> owner, uint8_t* bytes, std::size_t size) {
+    return ByteArray(std::shared_ptr<uint8_t[]>(std::move(owner), bytes), size);
+  }
 
   explicit operator bool() const noexcept { return static_cast<bool>(storage_); }
   std::size_t size() const noexcept { return size_; }

@@ -11,22 +11,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <utility>
 
 #include "foundation/record_type.h"
-
 #include "net/byte_array.h"
 #include "net/i_protocol.h"
 #include "net/net_message_head.h"
 
 namespace Common {
 
-class ProtocolPackage : public IProtocol {
+class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<ProtocolPackage> {
  public:
   // An empty packet: no bytes, header all 0, no body.
   ProtocolPackage() = default;
   // Keeps `datas` as the whole packet without parsing it: header all 0, no body.
-  explicit ProtocolPackage(ByteArray datas) : object_(std::move(datas)) {}
+  explicit ProtocolPackage(ByteArray datas) { object_.owned = std::move(datas); }
+  // A packet may live in a block of its own (MakeWithInlinePackage), so it is not copied.
+  ProtocolPackage(const ProtocolPackage&) = delete;
+  ProtocolPackage& operator=(const ProtocolPackage&) = delete;
 
   uint32_t MainID() const override { return header_.bMainID; }
   uint32_t AssID() const override { return header_.bAssistantID; }
@@ -37,8 +41,8 @@ class ProtocolPackage : public IProtocol {
   int32_t HeadSize() const override { return NetMessageHead::kSize; }
 
   int32_t GetPackageSize() const override { return MessageSize(); }
-  ByteArray Getpackage() const override { return object_; }
-  ByteArray GetData() const override { return data_; }
+  ByteArray Getpackage() const override { return Out(object_); }
+  ByteArray GetData() const override { return Out(data_); }
   int32_t GetDataSize() const override;
   // A copy of the header values.
   NetMessageHead GetHead() const { return header_; }
@@ -73,15 +77,36 @@ class ProtocolPackage : public IProtocol {
   // (std::invalid_argument) before anything changes; fewer than 20 bytes is an error after the
   // whole-packet array has been replaced.
   void ParsePackage(ByteArray indata) override;
-  // The same, but when a body is made its bytes go into `body` (which must hold exactly
-  // indata.size() - 20 bytes) in place of a new array: lets the framer make both arrays in one
-  // allocation (ByteArray::AllocatePair).
-  void ParsePackage(ByteArray indata, ByteArray body);
+
+  // The framer's way to make a received packet with one allocation: the packet object, its
+  // whole-packet array of `size` bytes and room for its body copy live in one block. Write the
+  // received bytes into InlinePackage(), then ParseInlinePackage() does what ParsePackage does
+  // with that array. The arrays handed out keep the packet alive.
+  static std::shared_ptr<ProtocolPackage> MakeWithInlinePackage(std::size_t size);
+  std::span<uint8_t> InlinePackage() const { return {tail_, inline_size_}; }
+  void ParseInlinePackage();
 
  private:
-  ByteArray object_;       // the whole packet, header included
+  // An array of the packet: one of its own, or bytes inside the packet's own block (never held
+  // as an owning handle there, which would keep the packet alive forever).
+  struct Held {
+    ByteArray owned;
+    uint8_t* at = nullptr;  // inside the block, when not null
+    std::size_t length = 0;
+    bool present() const { return at != nullptr || static_cast<bool>(owned); }
+    std::size_t size() const { return at != nullptr ? length : owned.size(); }
+  };
+
+  ByteArray Out(const Held& held) const;
+  // `a` as held by this packet (an alias of the packet's own block is held as inline bytes).
+  Held Hold(ByteArray a) const;
+  void ParseHeld(Held whole);
+
+  Held object_;            // the whole packet, header included
   NetMessageHead header_;  // the header values
-  ByteArray data_;         // the body
+  Held data_;              // the body
+  uint8_t* tail_ = nullptr;      // the block's room: the whole packet, then its body copy
+  std::size_t inline_size_ = 0;  // length of the whole packet in the room
 };
 
 }  // namespace Common

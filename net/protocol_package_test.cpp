@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -154,6 +156,53 @@ TEST(ProtocolPackageTest, HeaderOnlyRebuildKeepsTheBody) {
   p.CreatPackage(3, 4, 0, 0);
   EXPECT_EQ(p.MessageSize(), 20);
   EXPECT_EQ(p.GetDataSize(), 2);
+}
+
+std::shared_ptr<ProtocolPackage> Cut(const std::vector<uint8_t>& bytes) {
+  auto p = ProtocolPackage::MakeWithInlinePackage(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), p->InlinePackage().begin());
+  p->ParseInlinePackage();
+  return p;
+}
+
+TEST(ProtocolPackageTest, PacketInItsOwnBlockBehavesAsAParsedOne) {
+  for (const auto& bytes : {kHeaderOnly, kWithBody}) {
+    auto cut = Cut(bytes);
+    ProtocolPackage parsed;
+    parsed.ParsePackage(ByteArray::CopyOf(bytes));
+    EXPECT_EQ(cut->GetHead(), parsed.GetHead());
+    EXPECT_EQ(cut->MessageSize(), parsed.MessageSize());
+    EXPECT_EQ(cut->GetDataSize(), parsed.GetDataSize());
+    EXPECT_TRUE(SameBytes(cut->Getpackage(), bytes));
+  }
+  auto p = Cut(kWithBody);
+  ByteArray whole = p->Getpackage();
+  EXPECT_TRUE(whole.SameArray(p->Getpackage()));
+  whole[20] = 0;  // the body is a copy of its own
+  EXPECT_EQ(p->GetData()[0], 0xAA);
+  EXPECT_EQ(p->Getpackage()[20], 0);
+}
+
+TEST(ProtocolPackageTest, ArraysOfAPacketInItsOwnBlockOutliveIt) {
+  ByteArray body;
+  {
+    auto p = Cut(kWithBody);
+    body = p->GetData();
+  }
+  EXPECT_TRUE(SameBytes(body, Bytes({0xAA, 0xBB, 0xCC})));
+}
+
+TEST(ProtocolPackageTest, ReusingItsOwnArraysKeepsNoCycle) {
+  // Handing a packet its own arrays back must neither leak it (the leak checker sees) nor change
+  // what it holds.
+  auto p = Cut(kWithBody);
+  p->ParsePackage(p->Getpackage());
+  EXPECT_TRUE(SameBytes(p->GetData(), Bytes({0xAA, 0xBB, 0xCC})));
+  p->CreatPackage(NetMessageHead{0, 1, 2, 0, 7}, p->GetData());
+  EXPECT_TRUE(SameBytes(p->Getpackage(), kWithBody));
+  std::weak_ptr<ProtocolPackage> weak = p;
+  p.reset();
+  EXPECT_TRUE(weak.expired());
 }
 
 TEST(ProtocolPackageTest, RecordBodyIsItsNativeBytes) {

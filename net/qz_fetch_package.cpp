@@ -12,7 +12,6 @@
 
 namespace Sockets {
 
-using Common::ByteArray;
 using Common::NetMessageHead;
 
 QZFetchPackage::QZFetchPackage(QZSocketType socketName) : HeadSize(NetMessageHead::kSize), name(socketName) {}
@@ -63,11 +62,10 @@ bool QZFetchPackage::Fetch() {
     bool& flag;
     ~ClearFlag() { flag = false; }
   } clear{FetchFlag};
-  // The packet and its body copy come from one allocation (see ProtocolPackage::ParsePackage).
-  auto [whole, body] = ByteArray::AllocatePair(static_cast<std::size_t>(n), static_cast<std::size_t>(n - HeadSize));
-  if (!byteBuff->DequeueInto(whole.span())) return false;
-  auto package = std::make_shared<Common::ProtocolPackage>();
-  package->ParsePackage(std::move(whole), n > HeadSize ? std::move(body) : ByteArray());
+  // The packet, its bytes and its body copy come from one allocation.
+  auto package = Common::ProtocolPackage::MakeWithInlinePackage(static_cast<std::size_t>(n));
+  if (!byteBuff->DequeueInto(package->InlinePackage())) return false;
+  package->ParseInlinePackage();
   OnPushPackage(std::move(package));
   return true;
 }
