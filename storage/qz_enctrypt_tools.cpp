@@ -192,17 +192,15 @@ std::string QZEnctryptTools::MD5Encrypt(std::string_view input, const TextEncodi
   return Hex(md.data(), md.size(), false);
 }
 
-std::string QZEnctryptTools::MD5Encrypt(std::istream& stream) {
+std::string QZEnctryptTools::MD5Encrypt(qz::engine::Stream& stream) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) throw std::runtime_error("MD5 is not available");
-  char buf[16384];
-  while (stream) {
-    stream.read(buf, sizeof buf);
-    std::streamsize got = stream.gcount();
-    if (got > 0) EVP_DigestUpdate(ctx.get(), buf, static_cast<size_t>(got));
+  std::vector<uint8_t> buf(16384);
+  while (true) {
+    int got = stream.Read(buf, 0, static_cast<int>(buf.size()));
+    if (got <= 0) break;
+    EVP_DigestUpdate(ctx.get(), buf.data(), static_cast<size_t>(got));
   }
-  if (stream.bad()) throw std::runtime_error("MD5Encrypt: the stream could not be read");
-  stream.clear(stream.rdstate() & ~(std::ios::failbit | std::ios::eofbit));
   unsigned char md[16];
   unsigned int n = 0;
   EVP_DigestFinal_ex(ctx.get(), md, &n);

@@ -18,13 +18,13 @@
 
 #include <array>
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/stream.h"
 #include "storage/text_encoding.h"
 
 namespace Tools {
@@ -50,7 +50,7 @@ class QZEnctryptTools {
   static std::string MD5Encrypt(std::string_view input);
   static std::string MD5Encrypt(std::string_view input, const TextEncoding& encode);
   // MD5 of the stream's bytes from its current position to its end; the stream stays open.
-  static std::string MD5Encrypt(std::istream& stream);
+  static std::string MD5Encrypt(qz::engine::Stream& stream);
   // Digest bytes 4..11 as 16 uppercase hex digits.
   static std::string MD5Encrypt16(std::string_view input, const TextEncoding& encode);
 

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -94,11 +93,18 @@ TEST(QZEnctryptToolsTest, Md5Digests) {
 }
 
 TEST(QZEnctryptToolsTest, Md5OfAStreamStartsAtItsPositionAndLeavesItUsable) {
-  std::istringstream in("xxabc");
-  in.seekg(2);
+  std::vector<uint8_t> bytes(40000, 'x');
+  bytes.push_back('a');
+  bytes.push_back('b');
+  bytes.push_back('c');
+  qz::engine::MemoryStream in(bytes);
+  in.SetPosition(40000);
   EXPECT_EQ(QZEnctryptTools::MD5Encrypt(in), "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_TRUE(in.good());
+  EXPECT_EQ(in.Position(), 40003);
   EXPECT_EQ(QZEnctryptTools::MD5Encrypt(in), "d41d8cd98f00b204e9800998ecf8427e");
+  in.SetPosition(0);
+  std::string all(bytes.begin(), bytes.end());
+  EXPECT_EQ(QZEnctryptTools::MD5Encrypt(in), QZEnctryptTools::MD5Encrypt(all, *TextEncoding::ASCII()));
 }
 
 TEST(QZEnctryptToolsTest, DesMatchesOpenssl) {

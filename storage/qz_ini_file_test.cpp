@@ -167,6 +167,7 @@ TEST_F(QZIniFileTest, FailedLoadAndSaveChangeNothing) {
   EXPECT_THROW(ini_->Load(dir_.string()), std::runtime_error);
   EXPECT_EQ(Value("s", "k"), "v");
 
+  ::testing::internal::CaptureStdout();
   EXPECT_THROW(ini_->Save((dir_ / "no" / "such" / "dir.ini").string()), std::runtime_error);
   std::string path = Write("keep.ini", "old contents");
   fs::create_directory(dir_ / "sub");
@@ -176,6 +177,7 @@ TEST_F(QZIniFileTest, FailedLoadAndSaveChangeNothing) {
     EXPECT_THROW(ini_->Save(path), std::runtime_error);
     ::chmod(dir_.c_str(), 0700);
   }
+  ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(Bytes(path), "old contents");
   // no temporary file is left behind
   size_t files = 0;
