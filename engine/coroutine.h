@@ -8,7 +8,9 @@
 //   Yield::Seconds(s)         resume in the first coroutine phase of a later frame at which
 //                             scaled time has advanced by at least s
 //   Yield::Nested(routine)    start `routine` on the same component now and resume when it ends
-//   Yield::Wait(coroutine)    resume when an already started coroutine has ended
+//                             (at once when it ends during its first step)
+//   Yield::Wait(coroutine)    resume when an already started coroutine has ended (at once when
+//                             it has ended already)
 //   Yield::Until(operation)   resume in the first coroutine phase at which the operation is done
 //   Yield::Done()             end the coroutine
 // StartCoroutine runs the first step at once, like the engine's own coroutines. A coroutine ends

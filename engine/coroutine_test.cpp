@@ -115,6 +115,14 @@ TEST_F(CoroutineTest, NestedAndWaitedCoroutinesResumeTheirParent) {
   EXPECT_EQ(waiter->resumedAt[1], other->resumedAt[1]);
 }
 
+TEST_F(CoroutineTest, ChildThatEndsAtOnceLetsTheParentGoOnInTheSameStep) {
+  auto instant = std::make_shared<Script>(std::vector<Yield>{});
+  auto parent = std::make_shared<Script>(std::vector<Yield>{Yield::Nested(instant), Yield::Wait(Coroutine())});
+  Coroutine co = host->StartCoroutine(parent);
+  EXPECT_EQ(parent->resumedAt, (std::vector<int>{0, 0, 0}));
+  EXPECT_FALSE(co.running());
+}
+
 TEST_F(CoroutineTest, AsyncOperationCompletedOnAnotherThreadResumesIt) {
   auto op = std::make_shared<AsyncOperation>();
   auto s = std::make_shared<Script>(std::vector<Yield>{Yield::Until(op)});

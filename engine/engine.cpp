@@ -86,56 +86,61 @@ void EngineState::CancelInvocations(const Component& c, const std::string* metho
 }
 
 void EngineState::Resume(const std::shared_ptr<detail::CoroutineState>& state) {
-  if (state->finished || state->running) return;
-  state->running = true;
-  Yield next = Yield::Done();
-  const bool ok = Barrier([&] { next = state->routine->Resume(); });
-  state->running = false;
-  if (state->finished) return;  // stopped (or its component destroyed) during the step
-  if (!ok) {
-    state->finished = true;
-    ResumeWaitersOf(state);
-    return;
-  }
-  state->yieldFrame = Time::frameCount();
-  state->waiting = next.kind();
-  switch (next.kind()) {
-    case Yield::Kind::Done:
+  // Steps again at once when it waits for a coroutine that has already ended.
+  for (bool again = true; again;) {
+    again = false;
+    if (state->finished || state->running) return;
+    state->running = true;
+    Yield next = Yield::Done();
+    const bool ok = Barrier([&] { next = state->routine->Resume(); });
+    state->running = false;
+    if (state->finished) return;  // stopped (or its component destroyed) during the step
+    if (!ok) {
       state->finished = true;
       ResumeWaitersOf(state);
-      break;
-    case Yield::Kind::NextFrame:
-      break;
-    case Yield::Kind::EndOfFrame:
-      endOfFrameWaits.push_back(state);
-      break;
-    case Yield::Kind::Seconds:
-      state->resumeAt = Time::timeAsDouble() + static_cast<double>(next.seconds());
-      break;
-    case Yield::Kind::Nested: {
-      state->waiting = Yield::Kind::Wait;
-      Coroutine child = next.routine() ? state->owner->StartCoroutine(next.routine()) : Coroutine();
-      state->waitFor = child.state();
-      break;
+      return;
     }
-    case Yield::Kind::Wait:
-      state->waitFor = next.waited().state();
-      break;
-    case Yield::Kind::Until:
-      state->operation = next.operation();
-      break;
+    state->yieldFrame = Time::frameCount();
+    state->waiting = next.kind();
+    switch (next.kind()) {
+      case Yield::Kind::Done:
+        state->finished = true;
+        ResumeWaitersOf(state);
+        break;
+      case Yield::Kind::NextFrame:
+        break;
+      case Yield::Kind::EndOfFrame:
+        endOfFrameWaits.push_back(state);
+        break;
+      case Yield::Kind::Seconds:
+        state->resumeAt = Time::timeAsDouble() + static_cast<double>(next.seconds());
+        break;
+      case Yield::Kind::Nested: {
+        state->waiting = Yield::Kind::Wait;
+        Coroutine child = next.routine() ? state->owner->StartCoroutine(next.routine()) : Coroutine();
+        state->waitFor = child.state();
+        again = !child.running();
+        break;
+      }
+      case Yield::Kind::Wait:
+        state->waitFor = next.waited().state();
+        again = !next.waited().running();
+        break;
+      case Yield::Kind::Until:
+        state->operation = next.operation();
+        break;
+    }
   }
 }
 
 void EngineState::ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>& ended) {
-  // A parent on the same component resumes in the same phase as its child ends; waiters elsewhere
-  // notice at their next check.
+  // A coroutine waiting on the same component resumes as soon as the one it waits for ends;
+  // waiters on other components notice at their next check.
   Component* owner = ended->owner;
   if (owner == nullptr || !Live(*owner)) return;
-  const int frame = Time::frameCount();
   auto states = owner->coroutines_;
   for (auto& s : states) {
-    if (s->finished || s->running || s->waiting != Yield::Kind::Wait || frame <= s->yieldFrame) continue;
+    if (s->finished || s->running || s->waiting != Yield::Kind::Wait) continue;
     if (s->waitFor.lock() == ended) Resume(s);
   }
 }
