@@ -83,7 +83,7 @@ std::string Application::dataPath() {
 std::string Application::streamingAssetsPath() {
   AppState& s = S();
   std::lock_guard lock(s.mutex);
-  return s.appFolder.empty() ? std::string("StreamingAssets") : s.appFolder + "/StreamingAssets";
+  return s.appFolder.empty() ? std::string() : s.appFolder + "/StreamingAssets";
 }
 
 std::string Application::temporaryCachePath() {

@@ -3,7 +3,7 @@
 //
 // Paths (no trailing "/"):
 //   dataPath()             the app folder (SetAppFolder); "" when none was set
-//   streamingAssetsPath()  <app folder>/StreamingAssets
+//   streamingAssetsPath()  <app folder>/StreamingAssets; "" when no app folder was set
 //   persistentDataPath()   SetPersistentDataPath when set; else <app folder>/data when that folder
 //                          exists; else a fresh temporary folder made on first use
 //   temporaryCachePath()   a fresh temporary folder made on first use
