@@ -231,17 +231,25 @@ void Report(Core& core, Handle& h, bool state, bool warnWhenMissing = true) {
   (*cb)(state);
 }
 
+// The last receive thread runs the waiting releases before it stops counting as running, so a
+// release asked for meanwhile queues behind them instead of running at once on another thread.
 void ReceiverEnded(Core& core) {
-  std::vector<std::function<void()>> releases;
-  {
-    std::lock_guard lock(g_lockObject);
-    if (--core.active_receivers == 0) releases.swap(core.idle_releases);
-  }
-  for (auto& r : releases) {
-    try {
-      r();
-    } catch (const std::exception& e) {
-      Fail(e.what());
+  for (;;) {
+    std::vector<std::function<void()>> releases;
+    {
+      std::lock_guard lock(g_lockObject);
+      if (core.active_receivers > 1 || core.idle_releases.empty()) {
+        --core.active_receivers;
+        return;
+      }
+      releases.swap(core.idle_releases);
+    }
+    for (auto& r : releases) {
+      try {
+        r();
+      } catch (const std::exception& e) {
+        Fail(e.what());
+      }
     }
   }
 }
@@ -353,6 +361,12 @@ void Completion(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle>
       break;
     }
   }
+  if (err == 0) {
+    int flags = ::fcntl(h->fd, F_GETFL);
+    if (flags >= 0) ::fcntl(h->fd, F_SETFL, flags & ~O_NONBLOCK);
+    h->connected.store(true);
+    if (h->closed.load()) h->connected.store(false);
+  }
   h->completed.store(true);
   {
     std::lock_guard lock(h->done_mutex);
@@ -377,10 +391,6 @@ void Completion(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle>
   int aliveSeconds = core->maxAliveTime.load();
   if (aliveSeconds <= 0) aliveSeconds = QZSocket::kMinAppliedAliveSeconds;
   if (err == 0) {
-    int flags = ::fcntl(h->fd, F_GETFL);
-    if (flags >= 0) ::fcntl(h->fd, F_SETFL, flags & ~O_NONBLOCK);
-    h->connected.store(true);
-    if (h->closed.load()) h->connected.store(false);
     if (alive) {
       // The three keep-alive values: on, idle time before the first probe, one probe a second.
       int on = 1;

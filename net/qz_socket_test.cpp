@@ -19,6 +19,24 @@ using testing::kDeadline;
 using testing::StateLog;
 using testing::WaitUntil;
 
+// A stream buffer that records its destruction, so the test can see it on the main thread.
+class WatchedBuff : public QZArrayByteBuff {
+ public:
+  void DestroySelf() override {
+    QZArrayByteBuff::DestroySelf();
+    std::lock_guard lock(mu_);
+    destroyed_ = true;
+  }
+  bool destroyed() {
+    std::lock_guard lock(mu_);
+    return destroyed_;
+  }
+
+ private:
+  std::mutex mu_;  // guards destroyed_
+  bool destroyed_ = false;
+};
+
 class QZSocketTest : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -30,7 +48,7 @@ class QZSocketTest : public ::testing::Test {
 
   QZSocket& Make(bool alive = false, int aliveTime = 30) {
     socket_ = std::make_unique<QZSocket>(alive, aliveTime);
-    buff_ = std::make_shared<QZArrayByteBuff>();
+    buff_ = std::make_shared<WatchedBuff>();
     socket_->SetSocketName(QZSocketType::Room);
     socket_->RegisterByteBuff(buff_);
     socket_->RegisterConnectEvent(states_.Callback());
@@ -63,7 +81,7 @@ class QZSocketTest : public ::testing::Test {
   std::atomic<int> timeouts_{0};
   std::mutex mu_;  // guards received_
   std::vector<uint8_t> received_;
-  std::shared_ptr<QZArrayByteBuff> buff_;
+  std::shared_ptr<WatchedBuff> buff_;
   std::unique_ptr<QZSocket> socket_;
 };
 
@@ -154,10 +172,14 @@ TEST_F(QZSocketTest, ConnectWhileConnectedChangesNothing) {
   auto& s = Make();
   s.ConnectWithIp("127.0.0.1", server.port());
   ASSERT_TRUE(states_.WaitCount(1));
+  auto peer = server.WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
   s.ConnectWithIp("127.0.0.1", server.port());
   s.Connect("localhost", server.port());
   EXPECT_TRUE(s.IsConnected());
-  EXPECT_EQ(server.peer_count(), 1u);
+  // The first link still carries the data.
+  s.SendData(Common::ByteArray::CopyOf(Encode(3, 3, 0, 0)));
+  EXPECT_TRUE(peer->ReadPacket(kDeadline));
   EXPECT_EQ(states_.States(), std::vector<bool>{true});
 }
 
@@ -207,6 +229,7 @@ TEST_F(QZSocketTest, SendsWholeArraysAndNothingWithoutASocket) {
   auto& s = Make();
   s.SendData(Common::ByteArray::CopyOf(Encode(1, 1, 0, 0)));  // no socket yet: dropped, no report
   s.ConnectWithIp("127.0.0.1", server.port());
+  ASSERT_TRUE(states_.WaitCount(1));
   auto peer = server.WaitPeer(0, kDeadline);
   ASSERT_TRUE(peer);
   std::vector<uint8_t> body(100'000, 0x5A);
@@ -222,12 +245,14 @@ TEST_F(QZSocketTest, SendsWholeArraysAndNothingWithoutASocket) {
 TEST_F(QZSocketTest, ReconnectStartsFromAnEmptyBuffer) {
   DemoServer server({.hall = false});
   auto& s = Make();
-  socket_->RegisterReceiveUpdate(nullptr);  // keep what arrives in the buffer
+  std::atomic<int32_t> held{0};
+  // Keeps what arrives in the buffer; looks at it on the receive thread only.
+  socket_->RegisterReceiveUpdate([&] { held = buff_->Count(); });
   s.ConnectWithIp("127.0.0.1", server.port());
   auto first = server.WaitPeer(0, kDeadline);
   ASSERT_TRUE(first);
   first->Send(Encode(1, 1, 0, 0, "half of a packet"));
-  ASSERT_TRUE(WaitUntil([&] { return buff_->Count() > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return held.load() > 0; }));
   s.Closed();
   ASSERT_TRUE(states_.WaitCount(2));
   s.ConnectWithIp("127.0.0.1", server.port());
@@ -248,10 +273,8 @@ TEST_F(QZSocketTest, DestroySelfReleasesTheBufferAndIsHarmlessTwice) {
   s.DestroySelf();
   s.DestroySelf();
   EXPECT_FALSE(s.IsConnected());
-  auto life = s.Lifetime();
-  socket_.reset();
-  ASSERT_TRUE(WaitUntil([&] { return life.expired(); }));
-  EXPECT_THROW(buff_->Count(), std::logic_error);  // destroyed once the receive thread let go
+  EXPECT_TRUE(WaitUntil([&] { return buff_->destroyed(); }));  // once the receive thread let go
+  EXPECT_THROW(buff_->Count(), std::logic_error);
   // Destruction reports nothing beyond the connect.
   EXPECT_EQ(states_.States(), std::vector<bool>{true});
 }

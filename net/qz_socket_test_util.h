@@ -40,6 +40,11 @@ class StateLog {
     std::unique_lock lock(mu_);
     return cv_.wait_for(lock, deadline, [&] { return states_.size() >= n; });
   }
+  void Add(bool s) {
+    std::lock_guard lock(mu_);
+    states_.push_back(s);
+    cv_.notify_all();
+  }
   std::vector<bool> States() const {
     std::lock_guard lock(mu_);
     return states_;
