@@ -6,104 +6,310 @@
 #include <string>
 #include <vector>
 
+namespace regtest {
+
+// A weak handle like the engine's: the object owns a cell that it clears when it dies.
+struct Node {
+  explicit Node(std::string n) : name(std::move(n)), cell(std::make_shared<Node*>(this)) {}
+  ~Node() { *cell = nullptr; }
+  std::string name;
+  std::shared_ptr<Node*> cell;
+};
+template <class T>
+struct WeakHandle {
+  std::shared_ptr<T*> cell;
+  T* Get() const { return cell ? *cell : nullptr; }
+};
+
+}  // namespace regtest
+
+template <>
+struct qz::lua::HolderTraits<regtest::Node> {
+  using Holder = regtest::WeakHandle<regtest::Node>;
+  static regtest::Node* Get(const Holder& h) noexcept { return h.Get(); }
+  static Holder FromRaw(regtest::Node* p) { return Holder{p->cell}; }
+};
+template <class T>
+struct qz::lua::HolderOf<regtest::WeakHandle<T>> {
+  using element_type = T;
+};
+
 namespace {
 
-using qz::lua::Delegate;
 using qz::lua::LuaError;
 using qz::lua::LuaTable;
 using qz::lua::Registry;
 using qz::lua::Vm;
+using regtest::Node;
+using regtest::WeakHandle;
 
 enum class Kind { None = 0, Center = 1, Plat = 2 };
+struct Loose {};
 
-class Base {
+class Shape {
  public:
-  virtual ~Base() = default;
-  int BaseValue() const { return 7; }
+  virtual ~Shape() = default;
+  virtual std::string Describe() const { return "shape"; }
+  int Sides() const { return sides_; }
+  static int created;
+
+ protected:
+  int sides_ = 0;
 };
+int Shape::created = 0;
 
-class Widget : public Base {
+class Square : public Shape {
  public:
-  Widget() = default;
-  Widget(std::string name, int size) : name_(std::move(name)), size_(size) {}
+  Square() { sides_ = 4; ++created; }
+  explicit Square(int size) : size_(size) { sides_ = 4; ++created; }
+  Square(int w, int h) : size_(w * h) { sides_ = 4; ++created; }
+  std::string Describe() const override { return "square " + std::to_string(size_); }
 
-  std::string Send(int a) { return "int:" + std::to_string(a); }
-  std::string Send(double a) { return "double:" + std::to_string(a); }
-  std::string Send(const std::vector<uint8_t>& b) { return "bytes:" + std::to_string(b.size()); }
-  std::string Send(int a, int b) { return "two:" + std::to_string(a + b); }
+  void Send(int main, int ass, const std::vector<uint8_t>& body) { last_ = "B" + std::to_string(body.size()); }
+  void Send(int main, int ass, LuaTable record) { last_ = "O"; }
+  void Send(int main, int ass) { last_ = "H"; }
+  const std::string& Last() const { return last_; }
 
-  const std::string& GetName() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
-  bool TryGet(int key, std::string& out) const {
-    if (key != 1) return false;
-    out = name_;
-    return true;
-  }
-  void SetCallback(Delegate<void(int)> cb) { cb_ = std::move(cb); }
-  void Fire(int v) const {
-    if (cb_) cb_(v);
-  }
-  int CallTable(LuaTable t) const { return t.CallMethod<int>("Get", 3); }
-  static int Twice(int x) { return 2 * x; }
+  int GetSize() const { return size_; }
+  void SetSize(int s) { size_ = s; }
+  std::string Title() const { return "t" + std::to_string(size_); }
+
+  static int Count() { return count_; }
+  static void SetCount(int c) { count_ = c; }
+
   Kind kind = Kind::Plat;
+  const int id = 9;
+  std::string label = "l";
+  static int count_;
+  static const int limit;
 
  private:
-  std::string name_;
+  int size_ = 1;
+  std::string last_;
+};
+int Square::count_ = 3;
+const int Square::limit = 99;
 
- public:
-  int size_ = 0;
+int Area(const Shape& s) { return s.Sides() * 10; }
 
- private:
-  Delegate<void(int)> cb_;
+class Registry_ : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Shape::created = 0;
+    vm_ = Vm::Create();
+    Registry r(*vm_);
+    using S = Square;
+    r.Namespace("Geo").Class<Shape>("Shape").Method("Describe", &Shape::Describe).Method("Sides", &Shape::Sides);
+    r.Namespace("Geo")
+        .Class<Square, Shape>("Square")
+        .Constructor<>()
+        .Constructor<int>()
+        .Constructor<int, int>()
+        .Method("Send", qz::lua::overloads(
+                            static_cast<void (S::*)(int, int, const std::vector<uint8_t>&)>(&S::Send),
+                            static_cast<void (S::*)(int, int, LuaTable)>(&S::Send),
+                            static_cast<void (S::*)(int, int)>(&S::Send)))
+        .Method("Last", &S::Last)
+        .Property("Size", &S::GetSize, &S::SetSize)
+        .Property("Title", &S::Title)
+        .StaticProperty("Count", &S::Count, &S::SetCount)
+        .StaticMethod("Make", [](int size) { return std::make_shared<Square>(size); })
+        .Field("kind", &S::kind)
+        .Field("id", &S::id)
+        .Field("label", &S::label)
+        .StaticField("count_", &S::count_)
+        .StaticField("limit", &S::limit);
+    r.Namespace("Geo").Function("Area", &Area);
+    r.Namespace("Geo").Enum<Kind>("Kind", {{"None", Kind::None}, {"Center", Kind::Center}, {"Plat", Kind::Plat}});
+    r.Namespace("Deep.Er").Class<Node>("Node").Method("Name", [](const Node& n) { return n.name; });
+    r.Class<Loose>("NotReally");  // a class with no namespace goes to the globals
+    r.Namespace("Geo").Function("NodeHandle", [this] { return WeakHandle<Node>{node_->cell}; });
+    r.Namespace("Geo").Function("IsNull", [](Node* n) { return n == nullptr; });
+    r.Namespace("Geo").Function("Same", [](std::shared_ptr<Square> a) { return a; });
+  }
+  void TearDown() override { vm_->Close(); }
+  std::string Eval(const std::string& expr) {
+    vm_->DoString("__result = tostring(" + expr + ")");
+    return vm_->Globals().Get<std::string>("__result");
+  }
+  std::string Error(const std::string& code) {
+    vm_->DoString("__ok, __err = pcall(function() " + code + " end)");
+    return Eval("__err");
+  }
+  std::shared_ptr<Vm> vm_;
+  std::unique_ptr<Node> node_ = std::make_unique<Node>("n1");
 };
 
-void Bind(Registry& r) {
-  using W = Widget;
-  r.Namespace("Test").Class<Base>("Base").Method("BaseValue", &Base::BaseValue);
-  r.Namespace("Test")
-      .Class<Widget, Base>("Widget")
-      .Constructor<>()
-      .Constructor<std::string, int>()
-      .Method("Send", qz::lua::overloads(static_cast<std::string (W::*)(int)>(&W::Send),
-                                         static_cast<std::string (W::*)(double)>(&W::Send),
-                                         static_cast<std::string (W::*)(const std::vector<uint8_t>&)>(&W::Send),
-                                         static_cast<std::string (W::*)(int, int)>(&W::Send)))
-      .Property("Name", &W::GetName, &W::SetName)
-      .Method("TryGet", &W::TryGet)
-      .Method("SetCallback", &W::SetCallback)
-      .Method("Fire", &W::Fire)
-      .Method("CallTable", &W::CallTable)
-      .StaticMethod("Twice", &W::Twice)
-      .Field("kind", &W::kind)
-      .Field("size", &W::size_);
-  r.Namespace("Test").Enum<Kind>("Kind", {{"None", 0}, {"Center", 1}, {"Plat", 2}});
+TEST_F(Registry_, NamespacesAndCs) {
+  struct Case {
+    const char* expr;
+    const char* value;
+  } cases[] = {
+      {"Geo.Square == CS.Geo.Square", "true"},
+      {"Deep.Er.Node == CS.Deep.Er.Node", "true"},
+      {"type(Deep.Er.Node)", "table"},
+      {"NotReally == CS.NotReally", "true"},
+      {"type(NotReally)", "table"},
+      {"Geo.Kind == CS.Geo.Kind", "true"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(Eval(c.expr), c.value);
+  }
 }
 
-TEST(Registry, Smoke) {
-  auto vm = Vm::Create();
-  Registry r(*vm);
-  Bind(r);
-  vm->DoString(R"(
-    local w = CS.Test.Widget("a", 3)
-    assert(w:Send(1) == "int:1", w:Send(1))
-    assert(w:Send(1.5):sub(1,6) == "double")
-    assert(w:Send("x\0y") == "bytes:3")
-    assert(w:Send(1, 2) == "two:3")
-    assert(w.Name == "a")
-    w.Name = "b"
-    assert(w.Name == "b")
-    local ok, v = w:TryGet(1)
-    assert(ok and v == "b")
-    local got
-    w:SetCallback(function(x) got = x end)
-    w:Fire(5)
-    assert(got == 5)
-    assert(w:CallTable({Get = function(self, n) return n * 2 end}) == 6)
-    assert(Test.Widget.Twice(4) == 8)
-    assert(w.kind == Test.Kind.Plat)
-    assert(w:BaseValue() == 7)
-    assert(Test.Kind.__names[1] == "Center")
-  )");
+TEST_F(Registry_, Constructors) {
+  struct Case {
+    const char* expr;
+    const char* value;
+  } cases[] = {
+      {"Geo.Square():Describe()", "square 1"},
+      {"Geo.Square(5):Describe()", "square 5"},
+      {"Geo.Square(2, 3):Describe()", "square 6"},
+      {"CS.Geo.Square(7).Size", "7"},
+      {"Geo.Square.Make(8).Size", "8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(Eval(c.expr), c.value);
+  }
+  EXPECT_NE(Error("Geo.Shape()").find("Geo.Shape has no constructor"), std::string::npos);
+  EXPECT_NE(Error("Geo.Square('x')").find("no overload"), std::string::npos);
+  vm_->DoString("collectgarbage(); collectgarbage()");
+}
+
+TEST_F(Registry_, OverloadsByCountThenType) {
+  struct Case {
+    const char* call;
+    const char* last;
+  } cases[] = {
+      {"s:Send(1, 2, 'a\\0b')", "B3"},
+      {"s:Send(1, 2, {})", "O"},
+      {"s:Send(1, 2)", "H"},
+  };
+  vm_->DoString("s = Geo.Square()");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    vm_->DoString(c.call);
+    EXPECT_EQ(Eval("s:Last()"), c.last);
+  }
+}
+
+TEST_F(Registry_, PropertiesAndFields) {
+  vm_->DoString("s = Geo.Square(2); s.Size = 11; s.kind = Geo.Kind.Center; s.label = 'new'");
+  EXPECT_EQ(Eval("s.Size"), "11");
+  EXPECT_EQ(Eval("s.Title"), "t11");
+  EXPECT_EQ(Eval("s.kind"), "1");
+  EXPECT_EQ(Eval("s.label"), "new");
+  EXPECT_EQ(Eval("s.id"), "9");
+  EXPECT_EQ(Eval("s.NoSuchMember"), "nil");
+  struct Case {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"s.Title = 'x'", "cannot set 'Title' of Geo.Square"},
+      {"s.id = 1", "cannot set 'id' of Geo.Square"},
+      {"s.Other = 1", "cannot set 'Other' of Geo.Square"},
+      {"s.Size = 'big'", "integer expected, got string"},
+      {"Geo.Square.limit = 1", "cannot set static 'limit'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_NE(Error(c.code).find(c.error), std::string::npos) << Error(c.code);
+  }
+}
+
+TEST_F(Registry_, StaticPropertiesAndFields) {
+  Square::count_ = 3;
+  EXPECT_EQ(Eval("Geo.Square.Count"), "3");
+  vm_->DoString("Geo.Square.Count = 5");
+  EXPECT_EQ(Square::count_, 5);
+  vm_->DoString("Geo.Square.count_ = 6");
+  EXPECT_EQ(Eval("Geo.Square.Count"), "6");
+  EXPECT_EQ(Eval("Geo.Square.limit"), "99");
+}
+
+TEST_F(Registry_, Inheritance) {
+  struct Case {
+    const char* expr;
+    const char* value;
+  } cases[] = {
+      {"Geo.Square(3):Sides()", "4"},          // base method
+      {"Geo.Square(3):Describe()", "square 3"},  // virtual through the base binding
+      {"Geo.Area(Geo.Square())", "40"},        // derived where a base is expected
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(Eval(c.expr), c.value);
+  }
+  EXPECT_NE(Error("Geo.Area({})").find("Geo.Shape expected, got table"), std::string::npos) << Error("Geo.Area({})");
+}
+
+TEST_F(Registry_, ExtensionMethodsReachDerivedClasses) {
+  Registry r(*vm_);
+  r.Extend<Shape>().Method("Twice", [](const Shape& s) { return s.Sides() * 2; });
+  EXPECT_EQ(Eval("Geo.Square():Twice()"), "8");
+}
+
+TEST_F(Registry_, Enums) {
+  struct Case {
+    const char* expr;
+    const char* value;
+  } cases[] = {
+      {"Geo.Kind.Plat", "2"},
+      {"math.type(Geo.Kind.Center)", "integer"},
+      {"Geo.Kind.__names[0]", "None"},
+      {"Geo.Kind.__names[2]", "Plat"},
+      {"Geo.Kind.__CastFrom(1)", "1"},
+      {"Geo.Kind.__CastFrom(2.0)", "2"},
+      {"Geo.Kind.__CastFrom('Center')", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(Eval(c.expr), c.value);
+  }
+  EXPECT_NE(Error("Geo.Kind.__CastFrom('Nope')").find("no enum value named 'Nope'"), std::string::npos);
+  EXPECT_NE(Error("Geo.Kind.__CastFrom(1.5)").find("not an integral value"), std::string::npos);
+}
+
+TEST_F(Registry_, SameObjectGivesSameValue) {
+  vm_->DoString("a = Geo.Square(); b = Geo.Same(a)");
+  EXPECT_EQ(Eval("rawequal(a, b)"), "true");
+  EXPECT_EQ(Eval("Geo.Same(nil)"), "nil");
+  EXPECT_NE(Eval("tostring(a)").find("Geo.Square: "), std::string::npos);
+}
+
+TEST_F(Registry_, WeakHolderReadsAsNilOnceDestroyed) {
+  vm_->DoString("n = Geo.NodeHandle()");
+  EXPECT_EQ(Eval("n:Name()"), "n1");
+  EXPECT_EQ(Eval("Geo.IsNull(n)"), "false");
+  node_.reset();
+  EXPECT_EQ(Eval("Geo.IsNull(n)"), "true");
+  EXPECT_NE(Error("n:Name()").find("destroyed Deep.Er.Node"), std::string::npos) << Error("n:Name()");
+  node_ = std::make_unique<Node>("n2");
+  EXPECT_EQ(Eval("Geo.NodeHandle():Name()"), "n2");
+  EXPECT_EQ(Eval("tostring(n)"), "Deep.Er.Node: destroyed");
+}
+
+TEST_F(Registry_, UnregisteredClassStillTravels) {
+  struct Hidden {
+    int v = 5;
+  };
+  Registry r(*vm_);
+  r.Namespace("Geo").Function("MakeHidden", [] { return std::make_shared<Hidden>(); });
+  r.Namespace("Geo").Function("ReadHidden", [](const Hidden& h) { return h.v; });
+  EXPECT_EQ(Eval("Geo.ReadHidden(Geo.MakeHidden())"), "5");
+}
+
+TEST_F(Registry_, ObjectsLiveAsLongAsLuaHoldsThem) {
+  std::weak_ptr<Square> weak;
+  Registry r(*vm_);
+  r.Namespace("Geo").Function("Keep", [&weak](std::shared_ptr<Square> s) { weak = s; });
+  vm_->DoString("held = Geo.Square(); Geo.Keep(held)");
+  vm_->DoString("collectgarbage(); collectgarbage()");
+  EXPECT_FALSE(weak.expired());
+  vm_->DoString("held = nil; collectgarbage(); collectgarbage()");
+  EXPECT_TRUE(weak.expired());
 }
 
 }  // namespace
