@@ -87,6 +87,26 @@ void ProtectedGetField(lua_State* L, int idx, std::string_view key) {
   ProtectedCall(L, 2, 1, 0);
 }
 
+void ProtectedGetIndex(lua_State* L, int idx) {
+  idx = lua_absindex(L, idx);
+  if (lua_type(L, idx) == LUA_TTABLE && !lua_getmetatable(L, idx)) {
+    lua_rawget(L, idx);
+    return;
+  }
+  if (lua_type(L, idx) == LUA_TTABLE) lua_pop(L, 1);  // the metatable
+  if (lua_type(L, idx) != LUA_TTABLE && lua_type(L, idx) != LUA_TUSERDATA) {
+    lua_pop(L, 1);
+    lua_pushnil(L);
+    return;
+  }
+  int key = lua_gettop(L);
+  lua_pushcfunction(L, &GetField);
+  lua_pushvalue(L, idx);
+  lua_pushvalue(L, key);
+  ProtectedCall(L, 2, 1, 0);
+  lua_remove(L, key);
+}
+
 void ThrowBadResult(lua_State* L, int idx, const char* what) {
   throw LuaError("bad result: " + Demangle(what) + " expected, got " + luaL_typename(L, idx));
 }

@@ -73,6 +73,8 @@ inline int PushTraceback(lua_State* L) {
 void ProtectedCall(lua_State* L, int nargs, int nresults, int msgh);
 // Pushes t[key] for the table (or indexable value) at idx, in protected mode (metamethods may run).
 void ProtectedGetField(lua_State* L, int idx, std::string_view key);
+// As ProtectedGetField with the key on top of the stack (replaced by the value).
+void ProtectedGetIndex(lua_State* L, int idx);
 [[noreturn]] void ThrowBadResult(lua_State* L, int idx, const char* what);
 
 // Restores the stack top when it goes out of scope.
@@ -263,7 +265,7 @@ class LuaTable : public LuaRef {
       detail::ProtectedGetField(L, -1, std::string_view(key));
     } else {
       qz::lua::Push(L, key);
-      lua_gettable(L, -2);
+      detail::ProtectedGetIndex(L, -2);
     }
   }
   static void RequireCallable(lua_State* L, std::string_view name);

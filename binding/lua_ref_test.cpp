@@ -208,3 +208,23 @@ TEST(LuaTable, GetAndSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LuaTable, FailingMetamethodOnNonStringKeyThrowsAndVmGoesOn) {
+  auto vm = qz::lua::Vm::Create();
+  vm->DoString("T = setmetatable({}, {__index = function() error('no index') end})");
+  qz::lua::LuaTable t = *vm->GlobalTable("T");
+  try {
+    t.Get<int>(1);
+    FAIL();
+  } catch (const qz::lua::LuaError& e) {
+    EXPECT_NE(std::string(e.what()).find("no index"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(t.Get<int>("key"), qz::lua::LuaError);
+  vm->DoString("x = 1 + 1");
+  EXPECT_EQ(vm->Globals().Get<int>("x"), 2);
+  EXPECT_EQ(lua_gettop(vm->L()), 0);
+}
+
+}  // namespace

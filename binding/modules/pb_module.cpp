@@ -35,8 +35,9 @@ struct PoolRef {
 };
 
 int PoolRefGc(lua_State* L) {
-  auto* ref = static_cast<PoolRef*>(luaL_checkudata(L, 1, kPoolRefMeta));
-  ref->~PoolRef();
+  // Reset rather than destroyed: a script reaching __gc through the debug library may call it
+  // again, and an empty shared_ptr needs no destructor when Lua frees the memory.
+  static_cast<PoolRef*>(luaL_checkudata(L, 1, kPoolRefMeta))->pool.reset();
   return 0;
 }
 
@@ -46,6 +47,8 @@ void NewPoolRef(lua_State* L, std::shared_ptr<SchemaPool> pool) {
   if (luaL_newmetatable(L, kPoolRefMeta)) {
     lua_pushcfunction(L, PoolRefGc);
     lua_setfield(L, -2, "__gc");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");  // getmetatable gives scripts nothing to call
   }
   void* memory = lua_newuserdatauv(L, sizeof(PoolRef), 0);
   new (memory) PoolRef{std::move(pool)};
@@ -57,7 +60,11 @@ PoolRef& State(lua_State* L) { return *static_cast<PoolRef*>(lua_touserdata(L, l
 
 // The current generation, held for the whole call: a finalizer run by the collector while the
 // call allocates may call pb.clear, and the descriptors in use must stay valid.
-std::shared_ptr<SchemaPool> Pool(lua_State* L) { return State(L).pool; }
+std::shared_ptr<SchemaPool> Pool(lua_State* L) {
+  std::shared_ptr<SchemaPool> pool = State(L).pool;
+  if (!pool) throw std::runtime_error("pb: the module state was finalized");
+  return pool;
+}
 
 // Runs `body`; a C++ exception becomes a Lua error once the body's locals are gone. Lua's own
 // errors are not std::exception and pass through untouched.
@@ -183,7 +190,8 @@ int Clear(lua_State* L) {
     if (lua_isnoneornil(L, 1)) {
       State(L).pool = std::make_shared<SchemaPool>();
     } else {
-      State(L).pool->Drop(CheckView(L, 1));
+      std::string_view name = CheckView(L, 1);
+      Pool(L)->Drop(name);
     }
     return 0;
   });
@@ -213,6 +221,7 @@ int Type(lua_State* L) {
 // Upvalues: 1 the PoolRef keeping the descriptor alive, 2 the descriptor, 3 true for an enum,
 // 4 the next position.
 int FieldsStep(lua_State* L) {
+  if (!static_cast<PoolRef*>(lua_touserdata(L, lua_upvalueindex(1)))->pool) return 0;
   lua_Integer i = lua_tointeger(L, lua_upvalueindex(4));
   const void* type = lua_touserdata(L, lua_upvalueindex(2));
   if (lua_toboolean(L, lua_upvalueindex(3))) {
