@@ -44,6 +44,12 @@ class PrecessPackage {
 
   void operator()(const IProtocolPtr& package) const;
 
+  // The only member when there is exactly one and it is an M; null otherwise.
+  template <class M>
+  const M* SoleMember() const {
+    return members_.size() == 1 ? dynamic_cast<const M*>(members_.front().get()) : nullptr;
+  }
+
   // `a` followed by the members of `b`.
   static PrecessPackage Combine(const PrecessPackage& a, const PrecessPackage& b);
   // `from` without the last occurrence of the member list of `what` (as one run of members);

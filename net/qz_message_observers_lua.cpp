@@ -1,0 +1,31 @@
+#include <memory>
+
+#include "net/net_packet_lua.h"
+#include "net/qz_message_observers.h"
+
+void net_lua_detail::RegisterQZMessageObserversLua(qz::lua::Registry& r) {
+  using Common::IProtocolPtr;
+  using Common::PrecessPackage;
+  using Sockets::IProcessListen;
+  using Sockets::QZMessageObservers;
+  using T = IProcessListen;
+  r.Namespace("Sockets")
+      .Class<IProcessListen>("IProcessListen")
+      .Method("AddProcess", qz::lua::overloads(
+                                [](T& o, uint32_t mainid, PrecessPackage p) { o.AddProcess(mainid, std::move(p)); },
+                                [](T& o, uint32_t mainid, uint32_t assid, PrecessPackage p) {
+                                  o.AddProcess(mainid, assid, std::move(p));
+                                }))
+      .Method("RemoveProcess", qz::lua::overloads([](T& o, uint32_t mainid) { o.RemoveProcess(mainid); },
+                                                  [](T& o, uint32_t mainid, uint32_t assid) {
+                                                    o.RemoveProcess(mainid, assid);
+                                                  }))
+      .Method("AddDefaultProcessEvent", [](T& o, PrecessPackage e) { o.AddDefaultProcessEvent(std::move(e)); })
+      .Method("RemoveDefaultProcessEvent", [](T& o, PrecessPackage e) { o.RemoveDefaultProcessEvent(e); })
+      .Method("broadcast", [](T& o, IProtocolPtr package) { o.broadcast(package); })
+      .Method("DestroySelf", [](T& o) { o.DestroySelf(); });
+  r.Namespace("Sockets")
+      .Class<QZMessageObservers, IProcessListen>("QZMessageObservers")
+      .Constructor<>()
+      .Method("Clear", &QZMessageObservers::Clear);
+}
