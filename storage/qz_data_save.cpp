@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/prefs/player_prefs.h"
+#include "foundation/qz_logger.h"
 
 namespace Tools {
 
@@ -275,6 +276,9 @@ void QZDataSave::SetString(std::string_view key, std::string_view value) {
 std::string QZDataSave::GetString(std::string_view key, std::string_view defaultValue) {
   std::string value = UrlUnescape(PlayerPrefs::GetString(key));
   if (CheckEncryption(key, "string", value)) return value;
+  std::string note = "key:";
+  note.append(key).append("\t字符串读取错误！！！");
+  QZLogger::Log(note);
   return std::string(defaultValue);
 }
 
