@@ -293,6 +293,21 @@ TEST_F(PbModuleTest, ClearStartsANewGenerationAndDropsSingleTypes) {
             "");
 }
 
+TEST_F(PbModuleTest, FinalizingTheStateByHandIsAnErrorNotACrash) {
+  ASSERT_EQ(vm_.Run(R"lua(
+    local _, state = debug.getupvalue(pb.encode, 1)
+    assert(getmetatable(state) == false)
+    local gc = debug.getmetatable(state).__gc
+    gc(state)
+    gc(state)
+    return select(2, pcall(pb.encode, "qztest.AllTypes", {}))
+  )lua",
+                    1),
+            "");
+  EXPECT_NE(vm_.String(1).find("the module state was finalized"), std::string::npos) << vm_.String(1);
+  EXPECT_EQ(vm_.Run("pb.clear() assert(pb.loadtext(common_text, 'common.proto'))"), "");
+}
+
 TEST_F(PbModuleTest, BadSchemaTextGivesFalseAndAPosition) {
   struct Case {
     const char* text;
