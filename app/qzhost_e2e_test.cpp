@@ -18,7 +18,7 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
-Outcome Run(const std::string& command) {
+Outcome RunCommand(const std::string& command) {
   Outcome o;
   FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (p == nullptr) return o;
@@ -60,7 +60,7 @@ class TempFolder {
 };
 
 TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
-  auto o = Run(Source() + "/scripts/run-demo.sh " + Bin());
+  auto o = RunCommand(Source() + "/scripts/run-demo.sh " + Bin());
   EXPECT_EQ(o.code, 0) << o.output;
   for (const char* line : {
            "hall: welcome to the hall (module hall.greeting)",
@@ -76,7 +76,7 @@ TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
 TEST(QzhostEndToEnd, BootFileQuitCodeIsTheExitCode) {
   TempFolder t;
   t.Write("boot.lua", "print('booted') Application.Quit(3)");
-  auto o = Run(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 100");
+  auto o = RunCommand(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 100");
   EXPECT_EQ(o.code, 3) << o.output;
   EXPECT_NE(o.output.find("booted"), std::string::npos) << o.output;
 }
@@ -100,7 +100,7 @@ TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {
       {"--bogus", "--bogus"},
   };
   for (const auto& c : cases) {
-    auto o = Run(Qzhost() + " " + c.args);
+    auto o = RunCommand(Qzhost() + " " + c.args);
     EXPECT_NE(o.code, 0) << c.args << "\n" << o.output;
     EXPECT_NE(o.output.find(c.needle), std::string::npos) << c.args << "\n" << o.output;
   }
@@ -109,10 +109,10 @@ TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {
 TEST(QzhostEndToEnd, StrictTurnsABootErrorIntoAFailure) {
   TempFolder t;
   t.Write("boot.lua", "this is not lua");
-  auto lenient = Run(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 5");
+  auto lenient = RunCommand(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 5");
   EXPECT_EQ(lenient.code, 0) << lenient.output;
   EXPECT_NE(lenient.output.find("[exception]"), std::string::npos) << lenient.output;
-  auto strict = Run(Qzhost() + " --strict --boot " + (t.path() / "boot.lua").string() + " --frames 5");
+  auto strict = RunCommand(Qzhost() + " --strict --boot " + (t.path() / "boot.lua").string() + " --frames 5");
   EXPECT_EQ(strict.code, 70) << strict.output;
 }
 
