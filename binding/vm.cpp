@@ -129,7 +129,10 @@ void Vm::Open() {
 }
 
 void Vm::Close() {
-  if (L_ == nullptr) return;
+  if (L_ == nullptr || closing_) return;
+  // Finalizers may drop the last refs, and with them the last owners of this Vm: stay alive
+  // until the state is gone (empty when called from the destructor).
+  std::shared_ptr<Vm> self = weak_from_this().lock();
   closing_ = true;
   lua_close(L_);
   L_ = nullptr;

@@ -89,6 +89,8 @@ class Vm : public std::enable_shared_from_this<Vm>, private detail::VmState {
   // Ends the state now: finalizers of bound objects run, refs still held elsewhere become dead
   // (calls through them throw LuaError). Breaks cycles such as a bound object, living in Lua,
   // that holds a delegate of the same VM. The destructor does this when nobody holds the Vm.
+  // VM thread only, and never from inside a script call. When the last owner is a ref dropped on
+  // another thread, the destructor (and so the close) runs on that thread.
   void Close();
 
   // Refs dropped on other threads that wait for the next Tick (for tests and diagnostics).

@@ -329,3 +329,25 @@ TEST(Vm, TickRunsGarbageCollection) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object living in Lua that holds a script function of the same VM: a cycle only Close breaks.
+struct Holder {
+  qz::lua::LuaFunction fn;
+};
+
+TEST(Vm, CloseBreaksCycleThroughBoundObjects) {
+  auto vm = qz::lua::Vm::Create();
+  qz::lua::Registry r(*vm);
+  r.Namespace("Cyc").Class<Holder>("Holder").Constructor<>().Field("fn", &Holder::fn);
+  vm->DoString("h = Cyc.Holder(); h.fn = function() return h end");
+  std::weak_ptr<qz::lua::Vm> weak = vm;
+  qz::lua::Vm* raw = vm.get();
+  vm.reset();
+  ASSERT_FALSE(weak.expired());  // kept by the cycle
+  raw->Close();                  // the finalizer drops the last owner while closing
+  EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
