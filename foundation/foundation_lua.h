@@ -1,0 +1,38 @@
+// The script-facing foundation classes, bound through binding/. Add the set once at start:
+//   qz::lua::Bindings::Add(&RegisterFoundationLua);
+//
+// Globals (also under CS): QZLogger, QZPlatConstant, EngineObjectExtensions (and IsDestroyed as a
+// method of GameObject and Component), TaskTimer; Tools.QZNetToolKit, Tools.TextCodec,
+// Tools.QZSimpleTask; QZPlat.Loom, QZPlat.MainThreadDispatcher, System.Threading.ThreadPriority;
+// EventHandleModel.EventCenter, EventHandleModel.EventReceiver, EventHandleModel.IEvent.
+//
+// Script conventions here:
+//   - a record is a table of its fields by name plus "__type", the record type's name; record
+//     types are named by text ("NetMessageHead", "System.Int32");
+//   - an event type is an integer; an event is a table with EventType (field or function),
+//     ToSring and DestroySelf, or a bound event object;
+//   - a task for QZSimpleTask is a function run as a coroutine: each yield waits one frame, or the
+//     number of seconds yielded;
+//   - a script function given to QZPlat.Loom.StartSingleThread runs on the main thread through the
+//     main-thread queue, never on a worker (the VM belongs to the main thread).
+#pragma once
+
+namespace qz::lua {
+class Registry;
+}
+
+void RegisterFoundationLua(qz::lua::Registry& r);
+
+// The parts, one per bound class file.
+void RegisterQZLoggerLua(qz::lua::Registry& r);
+void RegisterQZPlatConstantLua(qz::lua::Registry& r);
+void RegisterEngineObjectExtensionsLua(qz::lua::Registry& r);
+void RegisterQZNetToolKitLua(qz::lua::Registry& r);
+void RegisterLoomLua(qz::lua::Registry& r);
+void RegisterEventCenterLua(qz::lua::Registry& r);
+void RegisterTaskTimerLua(qz::lua::Registry& r);
+void RegisterQZSimpleTaskLua(qz::lua::Registry& r);
+
+// The foundation's components by class name (scene files, add-by-name): "TaskTimer",
+// "EventHandleModel.EventCenter". Idempotent.
+void RegisterFoundationComponents();

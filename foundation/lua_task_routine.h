@@ -1,0 +1,16 @@
+// A script function run as an engine coroutine (for QZSimpleTask tasks from scripts): each Resume
+// resumes a Lua coroutine of the function. A yield with no value waits one frame, a yielded number
+// waits that many seconds of engine time; returning ends the task. A script error ends it with a
+// qz::lua::LuaError (the engine logs it).
+#pragma once
+
+#include <memory>
+
+#include "binding/lua_ref.h"
+#include "engine/coroutine.h"
+
+namespace Tools {
+
+std::shared_ptr<qz::engine::Routine> MakeLuaTaskRoutine(lua_State* L, const qz::lua::LuaFunction& fn);
+
+}  // namespace Tools
