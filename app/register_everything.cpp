@@ -5,9 +5,12 @@
 #include "binding/modules/builtin_modules.h"
 #include "engine/component_registry.h"
 #include "engine/engine_lua.h"
+#include "foundation/foundation_lua.h"
+#include "net/net_packet_lua.h"
 #include "platform/crash_report_behaviour.h"
 #include "script_host/script_executor.h"
 #include "script_host/script_host_lua.h"
+#include "storage/storage_prefs_lua.h"
 
 namespace qz::app {
 
@@ -15,6 +18,9 @@ void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
+  qz::lua::Bindings::Add(&RegisterFoundationLua);
+  qz::lua::Bindings::Add(&RegisterNetPacketLua);
+  qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
 
   LuaUsage::ScriptExecutor::RegisterComponent();
   qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");

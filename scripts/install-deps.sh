@@ -9,7 +9,7 @@ PACKAGES=(
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev
   # script VM and its builtin modules
-  liblua5.4-dev lua5.4 lua-socket libprotobuf-dev protobuf-compiler
+  liblua5.4-dev lua5.4 lua-socket libprotobuf-dev libprotoc-dev protobuf-compiler
   # storage, ciphers, text
   libsqlite3-dev libssl-dev openssl libpcre2-dev libpugixml-dev nlohmann-json3-dev
   # content delivery and archives
