@@ -53,7 +53,7 @@ function(qz_module target)
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       ENVIRONMENT "QZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};QZ_BINARY_DIR=${CMAKE_BINARY_DIR}"
       LABELS "unit;${M_LABELS}"
-      TIMEOUT 900)
+      TIMEOUT 300)
   endif()
 endfunction()
 
@@ -73,5 +73,5 @@ function(qz_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     ENVIRONMENT "QZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};QZ_BINARY_DIR=${CMAKE_BINARY_DIR}"
     LABELS "${T_LABELS}"
-    TIMEOUT 900)
+    TIMEOUT 300)
 endfunction()
