@@ -15,6 +15,7 @@
 #include "engine/engine_lua.h"
 #include "script_host/lua_env_manager.h"
 #include "script_host/script_host_lua.h"
+#include "script_host/script_host_test_support.h"
 
 namespace qz::lua::modules {
 namespace {
@@ -24,29 +25,7 @@ using testing::Scramble;
 
 const std::string kSrc = QZ_PB_TESTDATA_SRC;
 
-class PbScrambledSchemaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterBuiltinModules();
-    Bindings::Add(&qz::engine::RegisterEngineLua);
-    Bindings::Add(&LuaUsage::RegisterScriptHostLua);
-    qz::engine::Engine::Reset();
-    root_ = std::filesystem::temp_directory_path() /
-            ("qz-pb-road-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_ / "app" / "Resources");
-    std::filesystem::create_directories(root_ / "data");
-    qz::engine::Application::SetAppFolder((root_ / "app").string());
-    qz::engine::Application::SetPersistentDataPath((root_ / "data").string());
-  }
-  void TearDown() override {
-    qz::engine::Engine::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  std::filesystem::path root_;
-};
+class PbScrambledSchemaTest : public LuaUsage::testing::ScriptHostTest {};
 
 TEST_F(PbScrambledSchemaTest, ScrambledSchemasLoadThroughTheHostDescrambler) {
   struct Case {
