@@ -9,6 +9,8 @@
 
 #include "engine/log.h"
 
+#include "foundation/bytes_test_support.h"
+
 namespace {
 
 struct Head {
@@ -45,11 +47,7 @@ struct Tools::RecordLayout<Mixed> {
 namespace Tools {
 namespace {
 
-std::vector<uint8_t> B(std::initializer_list<int> v) {
-  std::vector<uint8_t> out;
-  for (int x : v) out.push_back(static_cast<uint8_t>(x));
-  return out;
-}
+using test::B;
 std::vector<int8_t> S(std::initializer_list<int> v) {
   std::vector<int8_t> out;
   for (int x : v) out.push_back(static_cast<int8_t>(x));

@@ -134,10 +134,12 @@ std::vector<uint8_t> TextCodec::Encode(std::string_view text) const {
                                        [](const unsigned char* p, size_t left) { return Utf8Length(p, left); });
 }
 
-std::string TextCodec::Decode(std::span<const uint8_t> bytes) const {
-  static const uint8_t q = '?';
+std::string TextCodec::Decode(std::span<const uint8_t> bytes) const { return Decode(bytes, "?"); }
+
+std::string TextCodec::Decode(std::span<const uint8_t> bytes, std::string_view replacement) const {
   const size_t unit = unit_;
-  return Convert<std::string>(ThreadHandle("UTF-8", name_), bytes, std::span(&q, 1), 3,
+  return Convert<std::string>(ThreadHandle("UTF-8", name_), bytes,
+                              std::span(reinterpret_cast<const uint8_t*>(replacement.data()), replacement.size()), 3,
                               [unit](const unsigned char*, size_t) { return unit; });
 }
 

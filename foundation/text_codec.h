@@ -1,6 +1,7 @@
 // Tools::TextCodec: text in UTF-8 to and from one byte encoding, through glibc iconv. Characters
-// the encoding cannot represent encode as "?", and bytes that do not decode become "?", so a
-// conversion never fails on content.
+// the encoding cannot represent encode as "?" (one per byte of a malformed UTF-8 input sequence),
+// and bytes that do not decode become "?" or a replacement text the caller names, so a conversion
+// never fails on content. This is the one place that drives iconv; other codecs build on it.
 //
 // Threads: any. A codec is immutable; each thread converts with its own iconv handles.
 #pragma once
@@ -28,6 +29,9 @@ class TextCodec {
   const std::string& Name() const { return name_; }
   std::vector<uint8_t> Encode(std::string_view text) const;
   std::string Decode(std::span<const uint8_t> bytes) const;
+  // As Decode, with `replacement` (UTF-8) in place of each undecodable unit ("\xEF\xBF\xBD" for
+  // U+FFFD).
+  std::string Decode(std::span<const uint8_t> bytes, std::string_view replacement) const;
 
  private:
   std::string name_;

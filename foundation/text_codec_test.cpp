@@ -5,14 +5,12 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/bytes_test_support.h"
+
 namespace Tools {
 namespace {
 
-std::vector<uint8_t> B(std::initializer_list<int> v) {
-  std::vector<uint8_t> out;
-  for (int x : v) out.push_back(static_cast<uint8_t>(x));
-  return out;
-}
+using test::B;
 
 struct EncodeCase {
   const char* text;
@@ -50,6 +48,13 @@ TEST(TextCodec, Gb2312DecodesWithQuestionMarkForWhatDoesNotDecode) {
   for (const auto& c : cases) {
     EXPECT_EQ(TextCodec::Gb2312().Decode(c.gb), c.text);
   }
+}
+
+TEST(TextCodec, DecodeWithAReplacementTextOfTheCallers) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(TextCodec::Gb2312().Decode(B({0xFF, 0x61, 0xD6}), fffd), fffd + "a" + fffd);
+  EXPECT_EQ(TextCodec::Gb2312().Decode(B({0xD6, 0xD0}), fffd), "\xE4\xB8\xAD");
+  EXPECT_EQ(TextCodec::Gb2312().Decode(B({0xFF}), ""), "");
 }
 
 TEST(TextCodec, CodePagesByNumber) {

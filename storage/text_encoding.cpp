@@ -1,6 +1,6 @@
 #include "storage/text_encoding.h"
 
-#include <iconv.h>
+#include "foundation/text_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -90,44 +90,6 @@ std::string Sanitize(std::string_view text) {
 }  // namespace utf8
 
 namespace {
-
-struct IconvHandle {
-  iconv_t cd;
-  IconvHandle(const std::string& to, const std::string& from) : cd(iconv_open(to.c_str(), from.c_str())) {
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::invalid_argument("no text codec for " + from + " -> " + to);
-  }
-  ~IconvHandle() { iconv_close(cd); }
-  IconvHandle(const IconvHandle&) = delete;
-  IconvHandle& operator=(const IconvHandle&) = delete;
-};
-
-// Runs iconv over the whole input; onBad(out) is called for an input sequence it refuses, after
-// which `skip(in, left)` bytes are dropped from the input.
-template <class OnBad, class Skip>
-void RunIconv(iconv_t cd, const char* in, size_t left, std::string& out, OnBad onBad, Skip skip) {
-  std::array<char, 4096> buf;
-  while (left > 0) {
-    char* inp = const_cast<char*>(in);
-    char* outp = buf.data();
-    size_t room = buf.size();
-    size_t rc = iconv(cd, &inp, &left, &outp, &room);
-    int err = errno;
-    out.append(buf.data(), static_cast<size_t>(outp - buf.data()));
-    in = inp;
-    if (rc != static_cast<size_t>(-1)) break;
-    if (err == E2BIG) continue;
-    onBad(out);
-    if (err == EINVAL) break;  // truncated sequence at the end
-    size_t n = skip(in, left);
-    in += n;
-    left -= n;
-  }
-  // flush any shift state
-  char* outp = buf.data();
-  size_t room = buf.size();
-  iconv(cd, nullptr, nullptr, &outp, &room);
-  out.append(buf.data(), static_cast<size_t>(outp - buf.data()));
-}
 
 void PutUnit16(std::vector<uint8_t>& out, uint16_t u, bool big) {
   if (big) {
@@ -232,7 +194,19 @@ const std::vector<std::shared_ptr<const TextEncoding>>& All() {
 }  // namespace
 
 TextEncoding::TextEncoding(Kind kind, int codePage, std::string webName, std::string iconvName)
-    : kind_(kind), codePage_(codePage), webName_(std::move(webName)), iconvName_(std::move(iconvName)) {}
+    : kind_(kind), codePage_(codePage), webName_(std::move(webName)), iconvName_(std::move(iconvName)) {
+  if (kind_ != Kind::Iconv) return;
+  try {
+    codec_ = std::make_shared<const TextCodec>(iconvName_);
+  } catch (const std::runtime_error&) {
+    // Known by name but missing from this system's iconv: each conversion says so.
+  }
+}
+
+const TextCodec& TextEncoding::Codec() const {
+  if (!codec_) throw std::invalid_argument("no text codec for " + iconvName_);
+  return *codec_;
+}
 
 std::shared_ptr<const TextEncoding> TextEncoding::UTF8() { return GetEncoding(65001); }
 std::shared_ptr<const TextEncoding> TextEncoding::Unicode() { return GetEncoding(1200); }
@@ -266,20 +240,9 @@ std::vector<uint8_t> TextEncoding::GetBytes(std::string_view text) const {
       out.assign(clean.begin(), clean.end());
       return out;
     }
-    case Kind::Iconv: {
-      std::string clean = utf8::Sanitize(text);
-      IconvHandle h(iconvName_, "UTF-8");
-      std::string bytes;
-      RunIconv(
-          h.cd, clean.data(), clean.size(), bytes, [](std::string& o) { o.push_back('?'); },
-          [](const char* in, size_t left) {
-            size_t pos = 0;
-            utf8::Next(std::string_view(in, left), pos);
-            return pos;
-          });
-      out.assign(bytes.begin(), bytes.end());
-      return out;
-    }
+    case Kind::Iconv:
+      // A broken input sequence is one U+FFFD first, which the code page then writes as one "?".
+      return Codec().Encode(utf8::Sanitize(text));
     default:
       break;
   }
@@ -342,14 +305,8 @@ std::string TextEncoding::GetString(std::span<const uint8_t> bytes) const {
       for (uint8_t b : bytes) utf8::Append(out, b);
       return out;
     }
-    case Kind::Iconv: {
-      IconvHandle h("UTF-8", iconvName_);
-      std::string out;
-      RunIconv(
-          h.cd, reinterpret_cast<const char*>(bytes.data()), bytes.size(), out,
-          [](std::string& o) { utf8::Append(o, 0xFFFD); }, [](const char*, size_t) { return size_t{1}; });
-      return out;
-    }
+    case Kind::Iconv:
+      return Codec().Decode(bytes, "\xEF\xBF\xBD");
   }
   return {};
 }

@@ -20,6 +20,8 @@
 
 namespace Tools {
 
+class TextCodec;
+
 class TextEncoding {
  public:
   enum class Kind { Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE, Ascii, Latin1, Iconv };
@@ -46,10 +48,15 @@ class TextEncoding {
   TextEncoding(Kind kind, int codePage, std::string webName, std::string iconvName);
 
  private:
+  // The iconv-backed codec of a Kind::Iconv encoding; throws std::invalid_argument when iconv
+  // lacks it.
+  const TextCodec& Codec() const;
+
   Kind kind_;
   int codePage_;
   std::string webName_;
   std::string iconvName_;
+  std::shared_ptr<const TextCodec> codec_;  // Kind::Iconv only
 };
 
 // UTF-8 helpers shared by the storage classes.

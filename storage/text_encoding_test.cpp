@@ -4,14 +4,12 @@
 
 #include <string>
 
+#include "foundation/bytes_test_support.h"
+
 namespace Tools {
 namespace {
 
-std::vector<uint8_t> B(std::initializer_list<int> v) {
-  std::vector<uint8_t> out;
-  for (int x : v) out.push_back(static_cast<uint8_t>(x));
-  return out;
-}
+using test::B;
 
 TEST(TextEncodingTest, FoundByNameAndByCodePage) {
   const std::pair<const char*, int> cases[] = {
@@ -51,6 +49,7 @@ TEST(TextEncodingTest, EncodesAndDecodes) {
 TEST(TextEncodingTest, UnencodableBecomesQuestionMark) {
   EXPECT_EQ(TextEncoding::ASCII()->GetBytes("a中b"), B({'a', '?', 'b'}));
   EXPECT_EQ(TextEncoding::GetEncoding(936)->GetBytes("a\xF0\x9F\x98\x80z"), B({'a', '?', 'z'}));
+  EXPECT_EQ(TextEncoding::GetEncoding(936)->GetBytes("a\xE4\xB8z"), B({'a', '?', 'z'}));  // broken: one "?"
   EXPECT_EQ(TextEncoding::GetEncoding(28591)->GetBytes("中"), B({'?'}));
   // a broken UTF-8 input sequence counts as one replacement character
   EXPECT_EQ(TextEncoding::ASCII()->GetBytes("a\xFFz"), B({'a', '?', 'z'}));
@@ -64,6 +63,7 @@ TEST(TextEncodingTest, UndecodableBecomesReplacementCharacter) {
   EXPECT_EQ(TextEncoding::Unicode()->GetString(B({0x00, 0xD8, 'a', 0})), fffd + "a");  // lone surrogate
   EXPECT_EQ(TextEncoding::Unicode()->GetString(B({'a', 0, 'b'})), "a" + fffd);         // odd byte
   EXPECT_EQ(TextEncoding::GetEncoding(936)->GetString(B({'a', 0xD6})), "a" + fffd);
+  EXPECT_EQ(TextEncoding::GetEncoding("gbk")->GetString(B({0xFF, 'a', 0xD6, ' ', 'b'})), fffd + "a" + fffd + " b");
   // the ASCII reader gives "?" for bytes above 0x7F
   EXPECT_EQ(TextEncoding::ASCII()->GetString(B({'a', 0xC8})), "a?");
 }
