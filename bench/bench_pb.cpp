@@ -1,4 +1,4 @@
-// "pb" from scripts: encode + decode of a ~1 KiB message with 30 mixed fields through the Lua
+// "pb" from scripts: encode + decode of a 1 KiB message with 30 mixed fields through the Lua
 // module, against the same work done in C++ on the dynamic message alone (fields set and read by
 // reflection with descriptors looked up once). The ratio is the cost of walking and building the
 // Lua tables.
@@ -53,7 +53,7 @@ msg = {
   delta = -42, balance = -123456789, crc = 0xdeadbeef, round = 9,
   name = long, notice = long, rules = long, host = "game-17.example", region = "cn-east", token = long,
   rate = 0.25, tax = 0.05, bonus = 12.5, score = 98765.4321, speed = 1.5, volume = 0.75,
-  locked = true, ranked = true, level = "GOLD", blob = string.rep("\1\2\3\4", 50),
+  locked = true, ranked = true, level = "GOLD", blob = string.rep("\1\2\3\4", 91),
   dealer = { index = 1, nick = "dealer", chips = 500000 },
   cards = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20 },
   seats = { { index = 1, nick = "east", chips = 1000 }, { index = 2, nick = "south", chips = 2000 },
@@ -99,7 +99,7 @@ struct Values {
   std::vector<double> doubles{0.25, 0.05, 12.5, 98765.4321, 1.5, 0.75};
   std::string blob;
   Values() {
-    for (int i = 0; i < 50; ++i) blob += "\1\2\3\4";
+    for (int i = 0; i < 91; ++i) blob += "\1\2\3\4";
   }
 };
 
