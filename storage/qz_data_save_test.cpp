@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <filesystem>
@@ -83,12 +84,43 @@ TEST_F(QZDataSaveTest, TamperedEntriesReadAsTheDefault) {
 }
 
 TEST_F(QZDataSaveTest, OtherSettingsCannotReadTheValues) {
-  save_.SetString("k", "v");
+  struct Case {
+    const char* what;
+    void (*change)(QZDataSave::Settings&);
+  };
+  const Case cases[] = {
+      {"private key", [](QZDataSave::Settings& s) { s.privateKey = "AnotherPrivateKey123"; }},
+      {"salt table", [](QZDataSave::Settings& s) { std::reverse(s.keys.begin(), s.keys.end()); }},
+      {"float scale", [](QZDataSave::Settings& s) { s.floatScale = 100; }},
+  };
+  save_.SetString("s", "v");
+  save_.SetInt("i", 5);
+  save_.SetFloat("f", 1.2345f);
+  for (const auto& c : cases) {
+    QZDataSave::Settings other;
+    c.change(other);
+    QZDataSave otherSave(other);
+    EXPECT_EQ(otherSave.GetFloat("f", -1), -1) << c.what;
+    if (other.floatScale == QZDataSave::Settings{}.floatScale) {
+      EXPECT_EQ(otherSave.GetString("s", "d"), "d") << c.what;
+      EXPECT_EQ(otherSave.GetInt("i", -1), -1) << c.what;
+    } else {
+      EXPECT_EQ(otherSave.GetString("s", "d"), "v") << c.what;  // the scale touches floats only
+    }
+    // a store with other settings reads back what it wrote itself
+    otherSave.SetFloat("g", 2.5f);
+    EXPECT_EQ(otherSave.GetFloat("g", -1), 2.5f) << c.what;
+  }
+  EXPECT_EQ(QZDataSave().GetString("s", "d"), "v");
+  EXPECT_THROW(QZDataSave(QZDataSave::Settings{.floatScale = 0}), std::invalid_argument);
+
+  // the shared instance takes its settings at start-up
   QZDataSave::Settings other;
   other.privateKey = "AnotherPrivateKey123";
-  QZDataSave otherSave(other);
-  EXPECT_EQ(otherSave.GetString("k", "d"), "d");
-  EXPECT_EQ(QZDataSave().GetString("k", "d"), "v");
+  QZDataSave::ConfigureInstance(other);
+  EXPECT_EQ(QZDataSave::Instance()->GetString("s", "d"), "d");
+  QZDataSave::ConfigureInstance({});
+  EXPECT_EQ(QZDataSave::Instance()->GetString("s", "d"), "v");
 }
 
 TEST_F(QZDataSaveTest, FloatCheckCoversTheScaledWholePart) {

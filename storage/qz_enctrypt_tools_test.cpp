@@ -72,6 +72,7 @@ TEST(QZEnctryptToolsTest, Md5Digests) {
     const char* hex;
   };
   const auto utf8 = TextEncoding::UTF8();
+  const auto gb2312 = TextEncoding::GetEncoding(936);
   const Case cases[] = {
       {"", utf8, "d41d8cd98f00b204e9800998ecf8427e"},
       {"abc", utf8, "900150983cd24fb0d6963f7d28e17f72"},
@@ -80,6 +81,8 @@ TEST(QZEnctryptToolsTest, Md5Digests) {
       {"中文", nullptr, "bcce109775e8e1972e9f5fcda3e12895"},
       {"中文", utf8, "a7bac2239fcdcb3a067903d8077c4a07"},
       {"a中b", nullptr, "ce896586652d0300ec34e7bae941369d"},
+      {"中文", gb2312, "bcce109775e8e1972e9f5fcda3e12895"},
+      {"a中b", gb2312, "ce896586652d0300ec34e7bae941369d"},
   };
   for (const auto& c : cases) {
     std::string got = c.encode ? QZEnctryptTools::MD5Encrypt(c.text, *c.encode) : QZEnctryptTools::MD5Encrypt(c.text);
