@@ -1,0 +1,249 @@
+#include "storage/qz_file_tools.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+#include "engine/web/loopback_server_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qz::engine::Engine;
+using qz::engine::Sprite;
+using qz::engine::Texture2D;
+using Tools::QZFileTools;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes Png(int w, int h) {
+  Texture2D t(w, h);
+  t.SetPixel(0, 0, {255, 0, 0, 255});
+  return t.EncodeToPNG();
+}
+
+class QZFileToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Reset();
+    std::string tmpl = (fs::temp_directory_path() / "qzfiles-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    Engine::Reset();
+    fs::remove_all(dir_);
+  }
+  std::string P(const std::string& rel) const { return (dir_ / rel).string(); }
+  static std::string Read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Steps frames until `done`; false after 10 s of real time.
+  static bool StepUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Engine::Get().Step(0.01f);
+    }
+    return true;
+  }
+  fs::path dir_;
+  qz::engine::LogCapture log_;
+};
+
+TEST_F(QZFileToolsTest, WholeFileReadWriteDelete) {
+  EXPECT_EQ(QZFileTools::ReadFile(P("none")), std::nullopt);
+  fs::create_directory(P("folder"));
+  EXPECT_EQ(QZFileTools::ReadFile(P("folder")), std::nullopt);
+  EXPECT_EQ(QZFileTools::ReadFile(P("none/deeper")), std::nullopt);
+
+  QZFileTools::WriteFile(P("f.bin"), B(std::string(5000, 'x')));
+  QZFileTools::WriteFile(P("f.bin"), B(std::string("ab\0c", 4)));
+  EXPECT_EQ(Read(P("f.bin")), std::string("ab\0c", 4));  // nothing of the longer file is left
+  EXPECT_EQ(QZFileTools::ReadFile(P("f.bin")), B(std::string("ab\0c", 4)));
+  QZFileTools::WriteFile(P("empty"), {});
+  EXPECT_EQ(QZFileTools::ReadFile(P("empty")), Bytes{});
+
+  EXPECT_THROW(QZFileTools::WriteFile(P("nowhere/f.bin"), B("x")), std::system_error);
+  EXPECT_THROW(QZFileTools::WriteFile(P("folder"), B("x")), std::system_error);
+
+  EXPECT_TRUE(QZFileTools::DelFile(P("f.bin")));
+  EXPECT_FALSE(fs::exists(P("f.bin")));
+  EXPECT_FALSE(QZFileTools::DelFile(P("f.bin")));
+  EXPECT_FALSE(QZFileTools::DelFile(P("folder")));
+  EXPECT_TRUE(fs::is_directory(P("folder")));
+}
+
+TEST_F(QZFileToolsTest, InUseWhileLockedOrMissing) {
+  EXPECT_TRUE(QZFileTools::IsFileInUse(P("none")));
+  QZFileTools::WriteFile(P("f"), B("data"));
+  EXPECT_FALSE(QZFileTools::IsFileInUse(P("f")));
+  EXPECT_FALSE(QZFileTools::IsFileInUse(P("f"))) << "the probe releases what it took";
+  for (int op : {LOCK_SH, LOCK_EX}) {
+    const int fd = ::open(P("f").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, op), 0);
+    EXPECT_TRUE(QZFileTools::IsFileInUse(P("f"))) << op;
+    ::close(fd);
+    EXPECT_FALSE(QZFileTools::IsFileInUse(P("f"))) << op;
+  }
+}
+
+TEST_F(QZFileToolsTest, SaveLocalDataMakesTheFolders) {
+  auto tools = QZFileTools::instance();
+  tools->SaveLocalData(P("a/b/c.png"), B("png"));
+  EXPECT_TRUE(fs::is_directory(P("a")));
+  EXPECT_EQ(Read(P("a/b/c.png")), "png");
+  tools->SaveLocalData(P("a/b/c.png"), B("2"));
+  EXPECT_EQ(Read(P("a/b/c.png")), "2");
+
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_THROW(tools->SaveLocalData("bare.png", B("x")), std::invalid_argument);
+  EXPECT_FALSE(fs::exists(P("bare.png")));
+  fs::current_path(cwd);
+}
+
+TEST_F(QZFileToolsTest, InstanceLivesOnItsOwnObjectUntilDestroyed) {
+  auto first = QZFileTools::instance();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->gameObject()->name(), "QZFileTools");
+  EXPECT_FALSE(first->gameObject()->surviveScene());
+  EXPECT_EQ(QZFileTools::instance().Get(), first.Get());
+  Engine::Get().DestroyImmediate(first->gameObject());
+  EXPECT_FALSE(first);
+  auto second = QZFileTools::instance();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->gameObject()->name(), "QZFileTools");
+}
+
+TEST_F(QZFileToolsTest, CachedSpriteCallsBackBeforeStartReturns) {
+  QZFileTools::WriteFile(P("cache.png"), Png(7, 3));
+  std::shared_ptr<Sprite> got;
+  std::any param;
+  int calls = 0;
+  QZFileTools::instance()->StartLoadSprite(
+      P("cache.png"), "http://127.0.0.1:1/never",
+      [&](std::shared_ptr<Sprite> s, std::any p) {
+        ++calls;
+        got = std::move(s);
+        param = std::move(p);
+      },
+      std::string("ext"));
+  ASSERT_EQ(calls, 1);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->texture()->width(), 7);
+  EXPECT_EQ(got->texture()->height(), 3);
+  EXPECT_EQ(got->rect(), (qz::engine::Rect{0, 0, 7, 3}));
+  EXPECT_EQ(got->pivot(), (qz::engine::Vector2{0, 0}));
+  EXPECT_EQ(got->texture()->GetPixel(0, 0), (qz::engine::Color32{255, 0, 0, 255}));
+  EXPECT_EQ(std::any_cast<std::string>(param), "ext");
+}
+
+TEST_F(QZFileToolsTest, RoutineDoesNothingUntilItRuns) {
+  QZFileTools::WriteFile(P("cache.png"), Png(2, 2));
+  int calls = 0;
+  auto routine =
+      QZFileTools::instance()->LoadSprite(P("cache.png"), "", [&](std::shared_ptr<Sprite>, std::any) { ++calls; }, {});
+  Engine::Get().Step(0.01f);
+  EXPECT_EQ(calls, 0);
+  QZFileTools::instance()->StartCoroutine(routine);
+  EXPECT_EQ(calls, 1);
+  EXPECT_THROW(QZFileTools::instance()->LoadSprite(P("x"), "", nullptr, {}), std::invalid_argument);
+}
+
+// Downloads from a loopback server: only a 200 answer with an image makes a sprite and a cache file.
+TEST_F(QZFileToolsTest, DownloadCachesOnlyGoodImages) {
+  qz::engine::testing::LoopbackServer server;
+  std::atomic<int> hits{0};
+  const Bytes png = Png(5, 4);
+  Texture2D jpgSource(6, 2);
+  const Bytes jpg = jpgSource.EncodeToJPG(90);
+  auto serve = [&](int status, Bytes body, const char* type) {
+    return [&hits, status, body, type](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.status = status;
+      res.set_content(std::string(body.begin(), body.end()), type);
+    };
+  };
+  server.server().Get("/ok.png", serve(200, png, "image/png"));
+  server.server().Get("/ok.jpg", serve(200, jpg, "image/jpeg"));
+  server.server().Get("/missing.png", serve(404, png, "image/png"));
+  server.server().Get("/error.png", serve(500, png, "image/png"));
+  server.server().Get("/text", serve(200, B("not an image"), "text/plain"));
+
+  struct Case {
+    std::string route;
+    bool sprite;
+    int width;
+  };
+  const std::string closed = "http://127.0.0.1:" + std::to_string(qz::engine::testing::ClosedPort()) + "/x.png";
+  for (const Case& c : {Case{"/ok.png", true, 5}, Case{"/ok.jpg", true, 6}, Case{"/missing.png", false, 0},
+                        Case{"/error.png", false, 0}, Case{"/text", false, 0}, Case{"", false, 0}}) {
+    const std::string url = c.route.empty() ? closed : server.Url(c.route);
+    const std::string local = P("cache/" + std::to_string(c.width) + c.route.substr(c.route.find_last_of('/') + 1) + ".png");
+    int calls = 0;
+    std::shared_ptr<Sprite> got;
+    QZFileTools::instance()->StartLoadSprite(
+        local, url,
+        [&](std::shared_ptr<Sprite> s, std::any) {
+          ++calls;
+          got = std::move(s);
+        },
+        {});
+    EXPECT_EQ(calls, 0) << url << ": a download calls back on a later frame";
+    ASSERT_TRUE(StepUntil([&] { return calls > 0; })) << url;
+    EXPECT_EQ(calls, 1) << url;
+    EXPECT_EQ(static_cast<bool>(got), c.sprite) << url;
+    EXPECT_EQ(fs::exists(local), c.sprite) << url;
+    if (!c.sprite) continue;
+    EXPECT_EQ(got->texture()->width(), c.width);
+    EXPECT_EQ(got->pivot(), (qz::engine::Vector2{0, 0}));
+    // The cache is PNG whatever was downloaded, and the next load never asks the server.
+    const auto cached = QZFileTools::ReadFile(local);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(std::string(cached->begin(), cached->begin() + 4), "\x89PNG");
+    const int before = hits.load();
+    std::shared_ptr<Sprite> again;
+    QZFileTools::instance()->StartLoadSprite(local, url, [&](std::shared_ptr<Sprite> s, std::any) { again = s; }, {});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->texture()->width(), c.width);
+    EXPECT_EQ(hits.load(), before);
+  }
+}
+
+TEST_F(QZFileToolsTest, DamagedCacheIsRefreshedFromTheUrl) {
+  qz::engine::testing::LoopbackServer server;
+  const Bytes png = Png(3, 3);
+  server.server().Get("/p.png", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(png.begin(), png.end()), "image/png");
+  });
+  QZFileTools::WriteFile(P("bad.png"), B("garbage"));
+  std::shared_ptr<Sprite> got;
+  bool called = false;
+  QZFileTools::instance()->StartLoadSprite(P("bad.png"), server.Url("/p.png"),
+                                           [&](std::shared_ptr<Sprite> s, std::any) {
+                                             called = true;
+                                             got = s;
+                                           },
+                                           {});
+  ASSERT_TRUE(StepUntil([&] { return called; }));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->texture()->width(), 3);
+  EXPECT_TRUE(Texture2D::Decode(*QZFileTools::ReadFile(P("bad.png"))));
+}
+
+}  // namespace
