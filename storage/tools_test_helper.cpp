@@ -1,0 +1,58 @@
+#include "storage/tools_test_helper.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "engine/application.h"
+#include "engine/scene_object.h"
+#include "storage/file_not_found_exception.h"
+#include "storage/qz_file_tools.h"
+
+using qz::engine::ObjectHandle;
+
+ObjectHandle Tools_test::GetSceneObjectByName(const ObjectHandle& parent, const std::optional<std::string>& name) {
+  if (!parent || !name) return {};
+  if (parent->name() == *name) return parent;
+  return {};
+}
+
+qz::engine::Handle<qz::engine::Component> Tools_test::AddComponent(const ObjectHandle& go, const std::string& className) {
+  if (!go) throw std::runtime_error("AddComponent: the scene object is absent");
+  return go->AddComponentByName(className);
+}
+
+std::shared_ptr<qz::engine::GameObjectAsset> Tools_test::LoadTemplateAsSceneObject(
+    const std::string& Path, const std::string& abName,
+    const Tools::CallBackArg<std::shared_ptr<qz::engine::GameObjectAsset>>& callback) {
+  auto asset = LoadAsset<qz::engine::GameObjectAsset>(abName, Path);
+  if (callback) callback(asset);
+  return asset;
+}
+
+std::shared_ptr<qz::engine::Sprite> Tools_test::LoadSprite(
+    const std::string& Path, const std::string& abName,
+    const Tools::CallBackArg<std::shared_ptr<qz::engine::Sprite>>& /*callback*/) {
+  return LoadAsset<qz::engine::Sprite>(abName, Path);
+}
+
+std::shared_ptr<qz::engine::Sprite> Tools_test::LoadSpriteFormTPsheet(const std::string&, const std::string&) {
+  return nullptr;
+}
+
+std::shared_ptr<qz::engine::AssetBundle> Tools_test::LoadAssetBundle(const std::string& abname) {
+  const std::string path = qz::engine::Application::persistentDataPath() + "/" + abname;
+  auto bytes = Tools::QZFileTools::ReadFile(path);
+  if (!bytes) throw Tools::FileNotFoundException("Could not find file \"" + path + "\"");
+  auto bundle = qz::engine::AssetBundle::LoadFromMemory(std::move(*bytes));
+  bundle->SetName(abname);
+  return bundle;
+}
+
+void Tools_test::LogLoad(const std::string& abname, const std::string& assetname, const char* type) {
+  qz::engine::Log::Info("LoadAsset abname=" + abname + ",assetname=" + assetname + ",type=" + type + " ");
+}
+
+std::string Tools_test::Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
