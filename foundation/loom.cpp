@@ -15,6 +15,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene_object.h"
 #include "foundation/engine_activity_watch.h"
 #include "foundation/loom_wait.h"
 
@@ -203,6 +204,23 @@ void Loom::SleepOrAbortIfEngineInactive() {
     if (!EngineActivityWatch::Running()) throw ThreadInterruptedException();
     detail::SleepInterruptible(100);
   }
+}
+
+Loom::Scheduler Loom::CreateThreadPoolScheduler(std::string_view name) {
+  auto object = qz::engine::Engine::Get().CreateObject(name.empty() ? ThreadPoolScheduler::kDefaultName
+                                                                    : std::string(name));
+  return object->AddComponent<ThreadPoolScheduler>();
+}
+
+Loom::Scheduler Loom::StartMultithreadedWorkerObjects(ThreadPoolScheduler::Workers workerObjects,
+                                                      ThreadPoolScheduler::CompleteCallback onComplete,
+                                                      ThreadPoolScheduler::WorkerDoneCallback onWorkerDone,
+                                                      int maxThreads, Scheduler scheduler, bool safeMode) {
+  Init();
+  if (!scheduler) scheduler = CreateThreadPoolScheduler();
+  scheduler->StartWorkers(std::move(workerObjects), std::move(onComplete), std::move(onWorkerDone), maxThreads,
+                          safeMode);
+  return scheduler;
 }
 
 bool Loom::CheckIfMainThread() { return qz::engine::Engine::IsMainThread(); }

@@ -19,10 +19,14 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "engine/handle.h"
 #include "foundation/call_back.h"
 #include "foundation/main_thread_dispatcher.h"
+#include "foundation/thread_pool_scheduler.h"
 
 namespace QZPlat {
 
@@ -122,11 +126,103 @@ class Loom {
   static bool CheckIfMainThread();
   static bool CheckEngineActive();
 
+  // ---- thread pool (main thread) ----
+
+  using Scheduler = qz::engine::Handle<ThreadPoolScheduler>;
+
+  // A scheduler on a new scene object named `name` ("ThreadPoolScheduler" when empty).
+  static Scheduler CreateThreadPoolScheduler() { return CreateThreadPoolScheduler({}); }
+  static Scheduler CreateThreadPoolScheduler(std::string_view name);
+  // Initialises as Init does and runs `workerObjects` on `scheduler` (a new one when null) with at
+  // most `maxThreads` threads; returns the scheduler.
+  static Scheduler StartMultithreadedWorkerObjects(ThreadPoolScheduler::Workers workerObjects,
+                                                   ThreadPoolScheduler::CompleteCallback onComplete,
+                                                   ThreadPoolScheduler::WorkerDoneCallback onWorkerDone,
+                                                   int maxThreads, Scheduler scheduler = nullptr,
+                                                   bool safeMode = true);
+
+  // The same for a workload of items: `workerMethod` runs once per item on the pool; `onItemDone`
+  // (main thread) gets each finished item, `onComplete` (main thread) all of them in their order.
+  template <class T>
+  using ItemWork = std::function<void(T&)>;
+  template <class T>
+  using ItemsDone = std::function<void(const std::vector<T>&)>;
+  template <class T>
+  using ItemDone = std::function<void(const T&)>;
+
+  template <class T>
+  static Scheduler StartMultithreadedWorkloadExecution(ItemWork<T> workerMethod, std::vector<T> workLoad,
+                                                       ItemsDone<T> onComplete, int maxThreads) {
+    return StartWorkload<T>(std::move(workerMethod), std::move(workLoad), std::move(onComplete), nullptr, maxThreads,
+                            nullptr, true);
+  }
+  template <class T>
+  static Scheduler StartMultithreadedWorkloadExecution(ItemWork<T> workerMethod, std::vector<T> workLoad,
+                                                       ItemsDone<T> onComplete, ItemDone<T> onItemDone,
+                                                       int maxThreads) {
+    return StartWorkload<T>(std::move(workerMethod), std::move(workLoad), std::move(onComplete),
+                            std::move(onItemDone), maxThreads, nullptr, true);
+  }
+  template <class T>
+  static Scheduler StartMultithreadedWorkloadExecution(ItemWork<T> workerMethod, std::vector<T> workLoad,
+                                                       ItemsDone<T> onComplete, int maxThreads, Scheduler scheduler,
+                                                       bool safeMode) {
+    return StartWorkload<T>(std::move(workerMethod), std::move(workLoad), std::move(onComplete), nullptr, maxThreads,
+                            std::move(scheduler), safeMode);
+  }
+  template <class T>
+  static Scheduler StartMultithreadedWorkloadExecution(ItemWork<T> workerMethod, std::vector<T> workLoad,
+                                                       ItemsDone<T> onComplete, ItemDone<T> onItemDone,
+                                                       int maxThreads, Scheduler scheduler, bool safeMode) {
+    return StartWorkload<T>(std::move(workerMethod), std::move(workLoad), std::move(onComplete),
+                            std::move(onItemDone), maxThreads, std::move(scheduler), safeMode);
+  }
+
   // Tests: interrupts and joins every started worker and empties the list, silently.
   static void ResetForTests();
 
  private:
   static std::shared_ptr<LoomThread> StartWorker(std::function<void()> body, ThreadPriority priority, bool safeMode);
+
+  template <class T>
+  class WorkloadItem final : public IThreadWorker {
+   public:
+    WorkloadItem(std::shared_ptr<const ItemWork<T>> work, T item) : work_(std::move(work)), item_(std::move(item)) {}
+    void ExecuteWork() override {
+      if (*work_) (*work_)(item_);
+    }
+    const T& item() const { return item_; }
+
+   private:
+    std::shared_ptr<const ItemWork<T>> work_;
+    T item_;
+  };
+
+  template <class T>
+  static Scheduler StartWorkload(ItemWork<T> workerMethod, std::vector<T> workLoad, ItemsDone<T> onComplete,
+                                 ItemDone<T> onItemDone, int maxThreads, Scheduler scheduler, bool safeMode) {
+    auto work = std::make_shared<const ItemWork<T>>(std::move(workerMethod));
+    ThreadPoolScheduler::Workers workers;
+    workers.reserve(workLoad.size());
+    for (auto& item : workLoad) workers.push_back(std::make_shared<WorkloadItem<T>>(work, std::move(item)));
+    ThreadPoolScheduler::CompleteCallback complete;
+    if (onComplete) {
+      complete = [onComplete = std::move(onComplete)](const ThreadPoolScheduler::Workers& done) {
+        std::vector<T> items;
+        items.reserve(done.size());
+        for (const auto& w : done) items.push_back(static_cast<const WorkloadItem<T>&>(*w).item());
+        onComplete(items);
+      };
+    }
+    ThreadPoolScheduler::WorkerDoneCallback itemDone;
+    if (onItemDone) {
+      itemDone = [onItemDone = std::move(onItemDone)](const std::shared_ptr<IThreadWorker>& w) {
+        onItemDone(static_cast<const WorkloadItem<T>&>(*w).item());
+      };
+    }
+    return StartMultithreadedWorkerObjects(std::move(workers), std::move(complete), std::move(itemDone), maxThreads,
+                                           std::move(scheduler), safeMode);
+  }
 };
 
 }  // namespace QZPlat
