@@ -3,7 +3,8 @@
 //
 // Globals (also under CS): QZLogger, QZPlatConstant, EngineObjectExtensions (and IsDestroyed as a
 // method of GameObject and Component), TaskTimer; Tools.QZNetToolKit, Tools.TextCodec,
-// Tools.QZSimpleTask; QZPlat.Loom, QZPlat.MainThreadDispatcher, System.Threading.ThreadPriority;
+// Tools.QZSimpleTask; QZPlat.Loom, QZPlat.MainThreadDispatcher, QZPlat.ThreadPoolScheduler,
+// System.Threading.ThreadPriority;
 // EventHandleModel.EventCenter, EventHandleModel.EventReceiver, EventHandleModel.IEvent.
 //
 // Script conventions here:
@@ -14,7 +15,10 @@
 //   - a task for QZSimpleTask is a function run as a coroutine: each yield waits one frame, or the
 //     number of seconds yielded;
 //   - a script function given to QZPlat.Loom.StartSingleThread runs on the main thread through the
-//     main-thread queue, never on a worker (the VM belongs to the main thread).
+//     main-thread queue, never on a worker (the VM belongs to the main thread);
+//   - a script worker object of QZPlat.Loom.StartMultithreadedWorkerObjects is a table with
+//     ExecuteWork(self); the pool thread hands that call to the main thread and waits for it, so
+//     the thread limit still bounds how many run at once.
 #pragma once
 
 namespace qz::lua {

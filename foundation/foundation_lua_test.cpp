@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "binding/bindings.h"
@@ -33,6 +38,7 @@ class FoundationLuaTest : public ::testing::Test {
     vm_ = qz::lua::Vm::Create();
   }
   void TearDown() override {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
     vm_->Close();
     QZPlat::Loom::ResetForTests();
     Engine::Reset();
@@ -58,6 +64,7 @@ class FoundationLuaTest : public ::testing::Test {
 
   std::shared_ptr<qz::lua::Vm> vm_;
   qz::engine::LogCapture log_;
+  std::string folder_;  // removed after the test when set
 };
 
 TEST_F(FoundationLuaTest, BaseContracts) {
@@ -87,6 +94,10 @@ TEST_F(FoundationLuaTest, BaseContracts) {
 }
 
 TEST_F(FoundationLuaTest, RecordsAndGb2312Text) {
+  folder_ = (std::filesystem::temp_directory_path() / ("qz_found_lua_" + std::to_string(::getpid()))).string();
+  std::filesystem::remove_all(folder_);
+  std::filesystem::create_directories(folder_);
+  vm_->SetGlobal("folder", folder_);
   Run(R"(
     local kit = Tools.QZNetToolKit.Instance
     gb = kit:StringToSbyteArray("中文")
@@ -107,7 +118,27 @@ TEST_F(FoundationLuaTest, RecordsAndGb2312Text) {
     badLength = not pcall(kit.BytesToIntArray, kit, "12345")
     unknownType = not pcall(kit.ObjectSize, kit, "NoSuchRecord")
     own = Tools.QZNetToolKit():SbyteTrim("ab\0c")
+    sizeOk = kit:AssertSize(4, "System.Int32") and not kit:AssertSize(5, "System.Int32")
+    local list = kit:BytesToStructArray("\1\0\0\0\2\0\0\0", "System.Int32")
+    listText = #list .. ":" .. list[1].m_value .. "," .. list[2].m_value
+    oddIsNil = kit:BytesToStructArray("\1\0\0", "System.Int32") == nil
+    signedSame = kit:SbyteToByte("\255") == "\255" and kit:byteToSbyte("\200") == "\200"
+    kit:CreateFile(folder, "once.bin", "first", 5)
+    kit:CreateFile(folder, "once.bin", "second", 6)
+    missingFolder = not pcall(kit.CreateFile, kit, folder .. "/none/deeper", "x.bin", "x", 1)
+    kit:DestroySelf()
+    stillUsable = kit:StringToSbyteArray("a") == "a"
   )");
+  EXPECT_TRUE(Global<bool>("sizeOk"));
+  EXPECT_EQ(Global<std::string>("listText"), "2:1,2");
+  EXPECT_TRUE(Global<bool>("oddIsNil"));
+  EXPECT_TRUE(Global<bool>("signedSame"));
+  EXPECT_TRUE(Global<bool>("missingFolder"));
+  EXPECT_TRUE(Global<bool>("stillUsable"));
+  {
+    std::ifstream in(folder_ + "//once.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first");
+  }
   EXPECT_EQ(Global<std::string>("gb"), "\xD6\xD0\xCE\xC4");
   EXPECT_EQ(Global<std::string>("back"), "中文");
   EXPECT_EQ(Global<int>("whole"), 5);
@@ -154,6 +185,36 @@ TEST_F(FoundationLuaTest, ThreadFacadeRunsScriptFunctionsOnTheMainThread) {
   EXPECT_FALSE(Global<bool>("pending"));
 }
 
+TEST_F(FoundationLuaTest, ThreadPoolRunsScriptWorkersOnTheMainThread) {
+  Run(R"(
+    local Loom = QZPlat.Loom
+    local workers = {}
+    for i = 1, 4 do
+      workers[i] = { id = i, ExecuteWork = function(self)
+        self.onMain = Loom.CheckIfMainThread()
+        if self.id == 3 then error("worker 3 failed") end
+      end }
+    end
+    doneCount = 0
+    scheduler = Loom.StartMultithreadedWorkerObjects(workers, function(all) completed = #all end,
+                                                     function(w) doneCount = doneCount + 1 end, 2)
+    busy = scheduler.IsBusy
+    named = Loom.CreateThreadPoolScheduler("Pool").gameObject.name
+    unnamed = Loom.CreateThreadPoolScheduler(nil).gameObject.name
+    allOnMain = function()
+      for _, w in ipairs(workers) do if not w.onMain then return false end end
+      return true
+    end
+  )");
+  EXPECT_TRUE(Global<bool>("busy"));
+  EXPECT_EQ(Global<std::string>("named"), "Pool");
+  EXPECT_EQ(Global<std::string>("unnamed"), "ThreadPoolScheduler");
+  EXPECT_TRUE(StepUntil("completed == 4 and doneCount == 4 and allOnMain()"));
+  EXPECT_TRUE(log_.Contains(qz::engine::LogType::Error, "worker 3 failed"));
+  Run("idle = not scheduler.IsBusy and scheduler.Progress == 1");
+  EXPECT_TRUE(Global<bool>("idle"));
+}
+
 TEST_F(FoundationLuaTest, EventBus) {
   Engine::Get().CreateObject("bus")->AddComponent<EventHandleModel::EventCenter>();
   Run(R"(
@@ -184,7 +245,29 @@ TEST_F(FoundationLuaTest, EventBus) {
     r:AddHandler(function(e) count = count + 1 end)
     r:BoardcastEvent({ EventType = 7 })
     alive = EventHandleModel.EventCenter.Alive
+    local bus = EventHandleModel.EventCenter.Instance
+    filtered = {}
+    bus:AddEventListenerPermanently(2, function(e) filtered[#filtered + 1] = e.name end)
+    bus:AddEventListener(3, function(e) filtered[#filtered + 1] = e.name end, false)
+    local function event(t, name)
+      return { EventType = t, name = name, ToSring = function() return name end,
+               DestroySelf = function(self) self.gone = (self.gone or 0) + 1 end }
+    end
+    kept, dropped = event(2, "kept"), event(3, "dropped")
+    bus:TriggerEvent(kept)
+    bus:TriggerEvent(dropped)
+    bus:ProcessAndFilter()
+    filteredText = table.concat(filtered, ",") .. ":" .. kept.gone .. dropped.gone
+    bus:TriggerEvent(event(3, "cleared"))
+    bus:Clear()
+    bus:BoardCastEvent()
+    bus:BoardCastEvent(event(2, "direct"))
+    afterClear = table.concat(filtered, ",")
+    removedPermanent = bus:RemoveEventListenerPermanently(2, function() end)
   )");
+  EXPECT_EQ(Global<std::string>("filteredText"), "kept:11");
+  EXPECT_EQ(Global<std::string>("afterClear"), "kept,direct");
+  EXPECT_FALSE(Global<bool>("removedPermanent"));
   EXPECT_EQ(Global<int>("receiverType"), 7);
   EXPECT_EQ(Global<int>("count"), 1);
   EXPECT_TRUE(Global<bool>("alive"));
@@ -212,6 +295,30 @@ TEST_F(FoundationLuaTest, TimedJobsAndOneShotTasks) {
   EXPECT_TRUE(Global<bool>("found"));
   EXPECT_TRUE(StepUntil("fired >= 3 and finished"));
   EXPECT_EQ(Global<int>("steps"), 3);
+  Run(R"(
+    local full = {}
+    timer:RemoveAllJob()
+    for i = 1, 10 do full[i] = timer:AddJob(function() end, 1, false) end
+    eleventh = timer:AddJob(function() end, 1, false)
+    paused = timer:PauseJob(full[1]) and timer:RestoreJob(full[1])
+    removed = timer:RemoveJob(full[1]) and not timer:RemoveJob(full[1]) and not timer:FindJob(full[1])
+    timer:SetListCount(3)
+    listCount = timer.ListCount
+    timer:StopTimer()
+    nowRan = false
+    local id = timer:AddJob(function() nowRan = true end, 0.5, false)
+    didNow = timer:DoJobNow(id)
+    timer:PauseTimer()
+    playing = timer.isPlay
+    timer:StartTimer()
+  )");
+  EXPECT_EQ(Global<int>("eleventh"), -1);
+  EXPECT_TRUE(Global<bool>("paused"));
+  EXPECT_TRUE(Global<bool>("removed"));
+  EXPECT_EQ(Global<float>("listCount"), 3.0f);
+  EXPECT_FALSE(Global<bool>("didNow"));  // its countdown has not begun: it stands at 0
+  EXPECT_FALSE(Global<bool>("nowRan"));
+  EXPECT_FALSE(Global<bool>("playing"));
   Run("timer:Dispose()");
   Engine::Get().Step(0.05f);
   EXPECT_FALSE(timer);

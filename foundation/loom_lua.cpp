@@ -1,7 +1,9 @@
 #include "foundation/loom.h"
 
 #include <optional>
+#include <vector>
 
+#include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 #include "binding/registry.h"
 #include "engine/log.h"
 #include "foundation/foundation_lua.h"
@@ -11,6 +13,7 @@ namespace {
 
 using qz::lua::LuaFunction;
 using qz::lua::LuaRef;
+using qz::lua::LuaTable;
 
 // A script function as an action. Script functions run on the main thread only, so every form
 // that would take one to a worker runs it there instead.
@@ -36,6 +39,31 @@ void QueueScriptThread(QZPlat::Action body, bool safeMode) {
     }
   });
 }
+
+// A script worker object of the thread pool: its ExecuteWork runs on the main thread (the VM
+// belongs to it); the pool thread hands the call over and waits, so the pool's thread limit still
+// bounds how many are under way. A script error comes back to the pool thread as its failure.
+class ScriptWorker final : public QZPlat::IThreadWorker {
+ public:
+  explicit ScriptWorker(LuaTable table) : table_(std::move(table)) {}
+  void ExecuteWork() override {
+    std::any failed = QZPlat::MainThreadDispatcher::DispatchToMainThreadReturn(
+        [table = table_]() -> std::any {  // a copy: an aborted wait leaves the call queued
+          try {
+            table.CallMethod("ExecuteWork");
+          } catch (const std::exception& e) {
+            return std::string(e.what());
+          }
+          return {};
+        },
+        false);
+    if (const auto* message = std::any_cast<std::string>(&failed)) throw std::runtime_error(*message);
+  }
+  const LuaTable& table() const { return table_; }
+
+ private:
+  LuaTable table_;
+};
 
 LuaRef Returned(const std::any& r) {
   if (const auto* v = std::any_cast<LuaRef>(&r)) return *v;
@@ -91,7 +119,42 @@ void RegisterLoomLua(qz::lua::Registry& r) {
       .StaticMethod("DispatchToMainThreadReturn", dispatchReturn)
       .StaticMethod("QueueOnMainThread", queue)
       .StaticMethod("CheckIfMainThread", &Loom::CheckIfMainThread)
-      .StaticMethod("CheckEngineActive", &Loom::CheckEngineActive);
+      .StaticMethod("CheckEngineActive", &Loom::CheckEngineActive)
+      .StaticMethod("CreateThreadPoolScheduler",
+                    qz::lua::overloads([] { return Loom::CreateThreadPoolScheduler(); },
+                                       [](std::optional<std::string> name) {
+                                         return Loom::CreateThreadPoolScheduler(name.value_or(""));
+                                       }))
+      .StaticMethod("StartMultithreadedWorkerObjects",
+                    [](std::vector<LuaTable> workerObjects, std::optional<LuaFunction> onComplete,
+                       std::optional<LuaFunction> onWorkerDone, int maxThreads,
+                       std::optional<Loom::Scheduler> scheduler, std::optional<bool> safeMode) {
+                      QZPlat::ThreadPoolScheduler::Workers workers;
+                      for (auto& t : workerObjects) workers.push_back(std::make_shared<ScriptWorker>(std::move(t)));
+                      QZPlat::ThreadPoolScheduler::CompleteCallback complete;
+                      if (onComplete && !onComplete->IsNil()) {
+                        complete = [fn = *onComplete](const QZPlat::ThreadPoolScheduler::Workers& done) {
+                          std::vector<LuaTable> tables;
+                          for (const auto& w : done) tables.push_back(static_cast<const ScriptWorker&>(*w).table());
+                          fn.Call(tables);
+                        };
+                      }
+                      QZPlat::ThreadPoolScheduler::WorkerDoneCallback workerDone;
+                      if (onWorkerDone && !onWorkerDone->IsNil()) {
+                        workerDone = [fn = *onWorkerDone](const std::shared_ptr<QZPlat::IThreadWorker>& w) {
+                          fn.Call(static_cast<const ScriptWorker&>(*w).table());
+                        };
+                      }
+                      return Loom::StartMultithreadedWorkerObjects(std::move(workers), std::move(complete),
+                                                                   std::move(workerDone), maxThreads,
+                                                                   scheduler.value_or(nullptr), safeMode.value_or(true));
+                    });
+
+  r.Namespace("QZPlat")
+      .Class<QZPlat::ThreadPoolScheduler, qz::engine::Component>("ThreadPoolScheduler")
+      .Property("IsBusy", &QZPlat::ThreadPoolScheduler::IsBusy)
+      .Property("Progress", &QZPlat::ThreadPoolScheduler::Progress)
+      .Method("Abort", &QZPlat::ThreadPoolScheduler::Abort);
 
   r.Namespace("QZPlat")
       .Class<MainThreadDispatcher>("MainThreadDispatcher")
