@@ -1,5 +1,9 @@
 // Tests: a cpp-httplib server on 127.0.0.1, port 0, served by its own thread for the life of the
 // object. Slow routes wait on Release() (or their own limit), never on a fixed sleep of the test.
+//
+// The constructor returns only once the server thread is accepting: httplib's stop() does nothing
+// before listen has started, so a test that ended at once would otherwise join a server that
+// never stops.
 #pragma once
 
 #include <arpa/inet.h>
@@ -8,9 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -20,7 +28,24 @@ class LoopbackServer {
  public:
   LoopbackServer() {
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    if (port_ <= 0) throw std::runtime_error("the loopback server could not bind a port");
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      listen_returned_.store(true);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running()) {
+      if (listen_returned_.load()) {
+        thread_.join();
+        throw std::runtime_error("the loopback server could not listen");
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        // The thread still uses the server, so it can be neither joined nor left behind.
+        std::fprintf(stderr, "the loopback server did not start listening within 10 s\n");
+        std::abort();
+      }
+      std::this_thread::yield();
+    }
   }
   ~LoopbackServer() {
     Release();
@@ -52,6 +77,7 @@ class LoopbackServer {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
+  std::atomic<bool> listen_returned_{false};
   std::mutex mutex_;  // guards released_
   std::condition_variable cv_;
   bool released_ = false;
