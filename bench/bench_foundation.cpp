@@ -105,22 +105,37 @@ constexpr int kProducers = 4;
 constexpr int kPerProducer = 2500;
 
 // 4 producers queue actions; this thread, standing for the main thread, takes them one at a time
-// as the pump does. Every action must run.
+// as the pump does, while they produce and then until the queue is dry. Every action must run: a
+// lost one ends the benchmark with an error (items_per_second is the hand-over rate).
 void BM_HandOverFrom4Producers(benchmark::State& state) {
+  constexpr int kTotal = kProducers * kPerProducer;
+  int64_t lost = 0;
   for (auto _ : state) {
     std::atomic<int> ran{0};
+    std::atomic<int> producing{kProducers};
     {
       std::vector<std::jthread> producers;
       for (int p = 0; p < kProducers; ++p) {
-        producers.emplace_back([&ran] {
+        producers.emplace_back([&ran, &producing] {
           for (int i = 0; i < kPerProducer; ++i) QZPlat::MainThreadDispatcher::QueueOnMainThread([&ran] { ++ran; });
+          producing.fetch_sub(1, std::memory_order_release);
         });
       }
-      while (ran.load(std::memory_order_relaxed) < kProducers * kPerProducer) QZPlat::MainThreadDispatcher::RunActioin();
+      while (producing.load(std::memory_order_acquire) > 0) QZPlat::MainThreadDispatcher::RunActioin();
     }
-    if (ran.load() != kProducers * kPerProducer) state.SkipWithError("lost actions");
+    // Producers are done: each further run takes one action until none is left.
+    for (int before = -1; before != ran.load();) {
+      before = ran.load();
+      QZPlat::MainThreadDispatcher::RunActioin();
+    }
+    lost += kTotal - ran.load();
+    if (ran.load() != kTotal) {
+      state.SkipWithError("lost actions");
+      break;
+    }
   }
-  state.SetItemsProcessed(state.iterations() * kProducers * kPerProducer);
+  state.counters["lost"] = static_cast<double>(lost);
+  state.SetItemsProcessed(state.iterations() * kTotal);
 }
 BENCHMARK(BM_HandOverFrom4Producers)->UseRealTime();
 
