@@ -22,6 +22,7 @@
 #include "foundation/event_center.h"
 #include "foundation/loom.h"
 #include "foundation/qz_plat_constant.h"
+#include "foundation/qz_simple_task.h"
 #include "foundation/task_timer.h"
 
 namespace {
@@ -284,17 +285,28 @@ TEST_F(FoundationLuaTest, TimedJobsAndOneShotTasks) {
     found = timer:FindJob(id)
     finished = false
     steps = 0
-    Tools.QZSimpleTask.StartTask(function()
+    taskFn = function()
       steps = steps + 1
       coroutine.yield()
       steps = steps + 1
       coroutine.yield(0.2)
       steps = steps + 1
-    end, function() finished = true end)
+    end
+    Tools.QZSimpleTask.StartTask(taskFn, function() finished = true end)
   )");
   EXPECT_TRUE(Global<bool>("found"));
   EXPECT_TRUE(StepUntil("fired >= 3 and finished"));
   EXPECT_EQ(Global<int>("steps"), 3);
+  auto taskObject = Engine::Get().Find("SimpleTask");
+  ASSERT_TRUE(taskObject);
+  vm_->SetGlobal("simpleTask", taskObject->GetComponent<Tools::QZSimpleTask>());
+  Run(R"(
+    sameTask = simpleTask.Task == taskFn
+    finished, steps = false, 0
+    simpleTask:StartWork()  -- the stored task runs again from its start
+  )");
+  EXPECT_TRUE(Global<bool>("sameTask"));
+  EXPECT_TRUE(StepUntil("finished and steps == 3"));
   Run(R"(
     local full = {}
     timer:RemoveAllJob()

@@ -12,7 +12,10 @@ namespace {
 
 class LuaTaskRoutine final : public qz::engine::Routine {
  public:
-  LuaTaskRoutine(std::shared_ptr<qz::lua::Vm> vm, qz::lua::LuaRef thread) : vm_(std::move(vm)), thread_(std::move(thread)) {}
+  LuaTaskRoutine(std::shared_ptr<qz::lua::Vm> vm, qz::lua::LuaFunction fn, qz::lua::LuaRef thread)
+      : vm_(std::move(vm)), fn_(std::move(fn)), thread_(std::move(thread)) {}
+
+  const qz::lua::LuaFunction& function() const { return fn_; }
 
   qz::engine::Yield Resume() override {
     lua_State* L = vm_->L();
@@ -47,6 +50,7 @@ class LuaTaskRoutine final : public qz::engine::Routine {
 
  private:
   std::shared_ptr<qz::lua::Vm> vm_;
+  qz::lua::LuaFunction fn_;
   qz::lua::LuaRef thread_;
   bool done_ = false;
 };
@@ -60,7 +64,12 @@ std::shared_ptr<qz::engine::Routine> MakeLuaTaskRoutine(lua_State* L, const qz::
   lua_xmove(L, co, 1);  // the function is the coroutine's body
   qz::lua::LuaRef thread = qz::lua::LuaRef::FromStack(L, -1);
   lua_pop(L, 1);
-  return std::make_shared<LuaTaskRoutine>(qz::lua::Vm::From(L).shared_from_this(), std::move(thread));
+  return std::make_shared<LuaTaskRoutine>(qz::lua::Vm::From(L).shared_from_this(), fn, std::move(thread));
+}
+
+const qz::lua::LuaFunction* LuaTaskFunction(const qz::engine::Routine* routine) {
+  const auto* task = dynamic_cast<const LuaTaskRoutine*>(routine);
+  return task != nullptr ? &task->function() : nullptr;
 }
 
 }  // namespace Tools

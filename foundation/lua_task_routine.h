@@ -13,4 +13,7 @@ namespace Tools {
 
 std::shared_ptr<qz::engine::Routine> MakeLuaTaskRoutine(lua_State* L, const qz::lua::LuaFunction& fn);
 
+// The script function behind a routine made by MakeLuaTaskRoutine; null for any other routine.
+const qz::lua::LuaFunction* LuaTaskFunction(const qz::engine::Routine* routine);
+
 }  // namespace Tools

@@ -1,5 +1,7 @@
 #include "foundation/qz_simple_task.h"
 
+#include <optional>
+
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 #include "binding/registry.h"
 #include "foundation/foundation_lua.h"
@@ -13,8 +15,20 @@ void RegisterQZSimpleTaskLua(qz::lua::Registry& r) {
                     [](lua_State* L, qz::lua::LuaFunction task, std::function<void()> finished) {
                       QZSimpleTask::StartTask(Tools::MakeLuaTaskRoutine(L, task), std::move(finished));
                     })
-      .Method("StartWork", &QZSimpleTask::StartWork)
+      // Each start runs a fresh coroutine of the stored script function.
+      .Method("StartWork",
+              [](QZSimpleTask& t, lua_State* L) {
+                if (const auto* fn = Tools::LuaTaskFunction(t.Task().get())) {
+                  const qz::lua::LuaFunction task = *fn;
+                  t.SetTask(Tools::MakeLuaTaskRoutine(L, task));
+                }
+                t.StartWork();
+              })
       .Property(
-          "Task", [](const QZSimpleTask&) { return nullptr; },
+          "Task",
+          [](const QZSimpleTask& t) -> std::optional<qz::lua::LuaFunction> {
+            if (const auto* fn = Tools::LuaTaskFunction(t.Task().get())) return *fn;
+            return std::nullopt;
+          },
           [](QZSimpleTask& t, lua_State* L, qz::lua::LuaFunction task) { t.SetTask(Tools::MakeLuaTaskRoutine(L, task)); });
 }
