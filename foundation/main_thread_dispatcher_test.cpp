@@ -57,6 +57,16 @@ TEST_F(MainThreadDispatcherTest, EachPumpRunTakesOneCallAndOneActionInOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"a1", "a2"}));
 }
 
+TEST_F(MainThreadDispatcherTest, TheEnginePumpsEveryFiveMilliseconds) {
+  MainThreadDispatcher::Init();
+  int ran = 0;
+  for (int i = 0; i < 20; ++i) MainThreadDispatcher::QueueOnMainThread([&] { ++ran; });
+  Engine::Get().Step(0.0225f);  // runs at 5, 10, 15 and 20 ms: one action each
+  EXPECT_EQ(ran, 4);
+  Engine::Get().Step(0.05f);  // ten more periods
+  EXPECT_EQ(ran, 14);
+}
+
 TEST_F(MainThreadDispatcherTest, DelayedActionsRunWhenDueTogetherAndEachIsGuarded) {
   MainThreadDispatcher::Init();
   std::vector<int> order;
