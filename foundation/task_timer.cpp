@@ -47,21 +47,17 @@ bool TaskTimer::DoJobNow(int jobID) {
   return true;
 }
 
-bool TaskTimer::PauseJob(int jobID) {
+bool TaskTimer::SetJobPlaying(int jobID, bool play) {
   auto& table = Table();
   auto it = table.find(jobID);
   if (it == table.end()) return false;
-  it->second.isPlay = false;
+  it->second.isPlay = play;
   return true;
 }
 
-bool TaskTimer::RestoreJob(int jobID) {
-  auto& table = Table();
-  auto it = table.find(jobID);
-  if (it == table.end()) return false;
-  it->second.isPlay = true;
-  return true;
-}
+bool TaskTimer::PauseJob(int jobID) { return SetJobPlaying(jobID, false); }
+
+bool TaskTimer::RestoreJob(int jobID) { return SetJobPlaying(jobID, true); }
 
 bool TaskTimer::RemoveJob(int jobID) { return Table().erase(jobID) != 0; }
 

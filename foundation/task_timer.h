@@ -62,6 +62,7 @@ class TaskTimer : public qz::engine::Component {
  private:
   std::map<int, JobData>& Table();
   const std::map<int, JobData>& Table() const;
+  bool SetJobPlaying(int jobID, bool play);
   void StartLoop();
   // One countdown pass at the end of a frame.
   void Pass();
