@@ -67,10 +67,20 @@ TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
            "hall: the downloaded module was unscrambled; rooms: Dou Dizhu, Mahjong, Texas Hold'em",
            R"(hall: native message {"cmd":"hello","value":"from the Android side"})",
            "hall: queued work ran",
+           // The lobby against the demo server: each road of a reply to the scripts.
+           "hall: connected to 127.0.0.1:",
+           "hall: login answered: welcome guest",
+           "hall: notice: 3 tables are waiting for players",
+           "hall: rooms: 1:Fight the Landlord, 2:Mahjong, 3:Texas Hold'em",
+           "hall: echo (200, 5) handle 3 reserve 99: ping",
+           "hall: slow echo: slow ping",
+           "hall: connection closed",
            "hall: done, quitting",
        }) {
     EXPECT_NE(o.output.find(line), std::string::npos) << "missing: " << line << "\n" << o.output;
   }
+  EXPECT_EQ(o.output.find("connection lost before every reply came"), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("[exception]"), std::string::npos) << o.output;
 }
 
 TEST(QzhostEndToEnd, BootFileQuitCodeIsTheExitCode) {

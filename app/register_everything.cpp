@@ -7,6 +7,7 @@
 #include "engine/engine_lua.h"
 #include "foundation/foundation_lua.h"
 #include "net/net_packet_lua.h"
+#include "net/net_socket_lua.h"
 #include "platform/crash_report_behaviour.h"
 #include "script_host/script_executor.h"
 #include "script_host/script_host_lua.h"
@@ -20,6 +21,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
   qz::lua::Bindings::Add(&RegisterNetPacketLua);
+  qz::lua::Bindings::Add(&RegisterNetSocketLua);
   qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
 
   LuaUsage::ScriptExecutor::RegisterComponent();
