@@ -33,7 +33,8 @@ class AssetBundleStream : public qz::engine::FileStream {
  private:
   std::string m_nKey;
   int m_nKeyLen = 0;
-  // The key's low bytes repeated to cover one key length plus a whole block, so each block is one
-  // contiguous XOR.
+  // The key's low bytes repeated over period_ (a multiple of the key length, at least one 64-byte
+  // lane) plus one lane, so every lane is one contiguous XOR.
+  std::size_t period_ = 0;
   std::vector<std::uint8_t> key_run_;
 };

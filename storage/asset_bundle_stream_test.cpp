@@ -39,22 +39,30 @@ class AssetBundleStreamTest : public ::testing::Test {
 };
 
 TEST_F(AssetBundleStreamTest, ReadsPlainBytesForAnyBlockSizeAndOrder) {
-  WriteScrambled(u"abc123xyz", plain_);
-  for (int block : {1, 7, 9, 64, 1000, 4096}) {
-    AssetBundleStream s(path_, std::string("abc123xyz"));
-    std::vector<uint8_t> got(plain_.size());
-    int at = 0;
-    while (int r = s.Read(got, at, std::min(block, static_cast<int>(got.size()) - at))) at += r;
-    EXPECT_EQ(got, plain_) << "block " << block;
+  // Keys shorter than, as long as and longer than the 64-byte unscrambling lane.
+  for (const std::string& key : {std::string("abc123xyz"), std::string("q"), std::string(64, 'k') + "",
+                                 std::string(63, 'm') + "n", std::string(65, 'z') + "w", std::string(100, 'p') + "!"}) {
+    const std::u16string key16(key.begin(), key.end());
+    WriteScrambled(key16, plain_);
+    for (int block : {1, 7, 9, 64, 200, 1000, 4096}) {
+      AssetBundleStream s(path_, key);
+      std::vector<uint8_t> got(plain_.size());
+      int at = 0;
+      while (int r = s.Read(got, at, std::min(block, static_cast<int>(got.size()) - at))) at += r;
+      EXPECT_EQ(got, plain_) << "block " << block << " key length " << key.size();
+    }
+    // Backwards, one block at a time, after seeks, starting at every key index.
+    for (int block : {10, 130}) {
+      AssetBundleStream s(path_, key);
+      std::vector<uint8_t> got(plain_.size());
+      for (int start = static_cast<int>(plain_.size()) - block; start > -block; start -= block) {
+        const int from = std::max(start, 0);
+        s.Seek(from, qz::engine::SeekOrigin::Begin);
+        EXPECT_EQ(s.Read(got, from, start + block - from), start + block - from);
+      }
+      EXPECT_EQ(got, plain_) << "backwards by " << block << " key length " << key.size();
+    }
   }
-  // Backwards, one block at a time, after seeks.
-  AssetBundleStream s(path_, std::string("abc123xyz"));
-  std::vector<uint8_t> got(plain_.size());
-  for (int start = 990; start >= 0; start -= 10) {
-    s.Seek(start, qz::engine::SeekOrigin::Begin);
-    EXPECT_EQ(s.Read(got, start, 10), 10);
-  }
-  EXPECT_EQ(got, plain_);
 }
 
 TEST_F(AssetBundleStreamTest, ReadIntoMiddleTouchesOnlyThoseBytes) {
@@ -87,6 +95,14 @@ TEST_F(AssetBundleStreamTest, ReadPastEndIsCutAndEndReadsNothing) {
   EXPECT_EQ(buf[0], plain_[997]);
   s.Seek(5000, qz::engine::SeekOrigin::Begin);  // beyond the end
   EXPECT_EQ(s.Read(buf, 0, 10), 0);
+
+  // The cut to the rest of the file comes before the range check of the buffer.
+  std::vector<uint8_t> small(4, 0x22);
+  s.Seek(-3, qz::engine::SeekOrigin::End);
+  EXPECT_EQ(s.Read(small, 1, 10), 3);
+  EXPECT_EQ(small, (std::vector<uint8_t>{0x22, plain_[997], plain_[998], plain_[999]}));
+  s.Seek(0, qz::engine::SeekOrigin::Begin);
+  EXPECT_ANY_THROW(s.Read(small, 1, 10));
 }
 
 TEST_F(AssetBundleStreamTest, KeyUnitsAboveByteRangeActAsLowBits) {
