@@ -31,9 +31,11 @@ const RegexPattern& SectionLine() {
   static const RegexPattern p(R"(^[\s]*\[[\s]*([^\[\s](?:.*[^\s\]])?)[\s]*\][\s]*$)", kLineOptions);
   return p;
 }
-// Split at the first "=": group 1 the key name, group 2 the value.
+// Split at the first "=": group 1 the key name, group 2 the value. The possessive blank run and
+// the look-ahead for "=" keep a long line that is no key line from backtracking without end (the
+// plain form is quadratic and runs into the match limit, which would fail the load).
 const RegexPattern& KeyLine() {
-  static const RegexPattern p(R"(^\s*([^=]*[^\s=])[^=]*=(.*))", kLineOptions);
+  static const RegexPattern p(R"(^\s*+(?=[^=]*+=)([^=]*[^\s=])[^=]*=(.*))", kLineOptions);
   return p;
 }
 

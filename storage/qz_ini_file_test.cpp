@@ -34,7 +34,12 @@ class QZIniFileTest : public ::testing::Test {
   std::string LoadText(const std::string& text, bool merge = false) {
     std::string path = Write("in.ini", text);
     ::testing::internal::CaptureStdout();
-    ini_->Load(path, merge);
+    try {
+      ini_->Load(path, merge);
+    } catch (...) {
+      ::testing::internal::GetCapturedStdout();  // so the failure report is seen
+      throw;
+    }
     return ::testing::internal::GetCapturedStdout();
   }
   static std::string Bytes(const std::string& path) {
@@ -71,6 +76,30 @@ TEST_F(QZIniFileTest, LineRules) {
   for (const auto& c : cases) {
     LoadText(c.text);
     EXPECT_EQ(Value(c.section, c.key), c.value) << c.what;
+  }
+}
+
+TEST_F(QZIniFileTest, LongLinesThatFitNoRuleNeverFailALoad) {
+  // Shapes on which the line patterns could backtrack without end; each must load as the rules say.
+  const size_t n = 100000;
+  const std::string as(n, 'a'), blanks(n, ' ');
+  struct Case {
+    std::string line;
+    std::string key;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {blanks + "x", "x", std::nullopt},
+      {as + " " + as, as + " " + as, std::nullopt},
+      {blanks + "=v", "=v", std::nullopt},
+      {as + blanks + "=v", as, "v"},
+      {"[a" + as + blanks, "[a" + as, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NO_THROW(LoadText("[s]\n" + c.line + "\n")) << c.line.substr(0, 8);
+    auto key = ini_->GetSection("s")->GetKey(c.key);
+    ASSERT_TRUE(key) << c.line.substr(0, 8);
+    EXPECT_EQ(key->Value(), c.value) << c.line.substr(0, 8);
   }
 }
 
