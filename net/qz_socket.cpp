@@ -418,10 +418,6 @@ void Completion(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle>
     StartListen(core, h);
     Log("成功连接:" + core->Name());
     Report(*core, *h, true);
-    int snd = QZSocket::Send_Buff;
-    int rcv = QZSocket::Receive_BUFF;
-    ::setsockopt(h->fd, SOL_SOCKET, SO_SNDBUF, &snd, sizeof snd);
-    ::setsockopt(h->fd, SOL_SOCKET, SO_RCVBUF, &rcv, sizeof rcv);
     Log("connect success!!!");
   } else {
     Log("connect failed!!!");
@@ -442,6 +438,13 @@ void ConnectEndpoint(const std::shared_ptr<Core>& core, const std::shared_ptr<Ha
     Report(*core, *attempt, false);
     return;
   }
+  // The buffer sizes are set before the handshake: shrunk on an established link, the receive
+  // window can fall below the peer's segment size (on loopback a segment is 64 KiB) and the
+  // transfer then stalls for seconds on the peer's window probes.
+  int snd = QZSocket::Send_Buff;
+  int rcv = QZSocket::Receive_BUFF;
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &snd, sizeof snd);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcv, sizeof rcv);
   attempt->fd = fd;
   attempt->wake_fd = wake;
   std::shared_ptr<Handle> old;
