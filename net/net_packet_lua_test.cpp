@@ -132,4 +132,24 @@ TEST_F(NetPacketLuaTest, HandlerTables) {
   EXPECT_TRUE(capture.Contains(LogType::Exception, "handler failed"));
 }
 
+TEST_F(NetPacketLuaTest, HandlerTablesTakeMessageIds) {
+  vm->DoString(R"(
+    local seen = {}
+    local function packet(m, a) local p = Common.ProtocolPackage(); p:CreatPackage(m, a, 0, 0); return p end
+    local o = Sockets.QZMessageObservers()
+    o:AddDefaultProcessEvent(function(p) seen[#seen + 1] = "default" end)
+    o:AddProcess(Sockets.QZMessageID(5, 1), function(p) seen[#seen + 1] = "pair" end)
+    o:AddProcess(Sockets.QZMessageID(5, 1), function(p) seen[#seen + 1] = "second" end)  -- the first stays
+    o:broadcast(packet(5, 1))
+    o:RemoveProcess(Sockets.QZMessageID(5, 1))
+    o:broadcast(packet(5, 1))
+    o:AddProcess(6, function(p) seen[#seen + 1] = "main" end)
+    o:AddProcess(Sockets.QZMessageID(6, 2), function(p) seen[#seen + 1] = "refused" end)
+    o:broadcast(packet(6, 2))
+    o:RemoveProcess(6)
+    o:broadcast(packet(6, 2))
+    eq(table.concat(seen, ","), "pair,default,main,default")
+  )");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "net/net_packet_lua.h"
+#include "net/qz_message_id.h"
 #include "net/qz_message_observers.h"
 
 void net_lua_detail::RegisterQZMessageObserversLua(qz::lua::Registry& r) {
@@ -24,8 +25,23 @@ void net_lua_detail::RegisterQZMessageObserversLua(qz::lua::Registry& r) {
       .Method("RemoveDefaultProcessEvent", [](T& o, PrecessPackage e) { o.RemoveDefaultProcessEvent(e); })
       .Method("broadcast", [](T& o, IProtocolPtr package) { o.broadcast(package); })
       .Method("DestroySelf", [](T& o) { o.DestroySelf(); });
+  // The tables also take a QZMessageID for the pair forms. A derived class's method hides the base's
+  // of the same name, so the id forms come with the two forms of the interface.
+  using O = QZMessageObservers;
+  using Sockets::QZMessageID;
   r.Namespace("Sockets")
       .Class<QZMessageObservers, IProcessListen>("QZMessageObservers")
       .Constructor<>()
+      .Method("AddProcess",
+              qz::lua::overloads([](O& o, uint32_t mainid, PrecessPackage p) { o.AddProcess(mainid, std::move(p)); },
+                                 [](O& o, const QZMessageID& id, PrecessPackage p) { o.AddProcess(id, std::move(p)); },
+                                 [](O& o, uint32_t mainid, uint32_t assid, PrecessPackage p) {
+                                   o.AddProcess(mainid, assid, std::move(p));
+                                 }))
+      .Method("RemoveProcess", qz::lua::overloads([](O& o, uint32_t mainid) { o.RemoveProcess(mainid); },
+                                                  [](O& o, const QZMessageID& id) { o.RemoveProcess(id); },
+                                                  [](O& o, uint32_t mainid, uint32_t assid) {
+                                                    o.RemoveProcess(mainid, assid);
+                                                  }))
       .Method("Clear", &QZMessageObservers::Clear);
 }
