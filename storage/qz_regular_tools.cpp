@@ -30,8 +30,12 @@ const RegexPattern& Postalcode() {
   static const RegexPattern p("^" QZ_D "{6}$");
   return p;
 }
+// "\w{1,}@\w{1,}\.\w{1,}" searched anywhere matches exactly when this does: one word character
+// before "@" and one after the dot are enough, and the run before the dot cannot hold a dot, so it
+// is taken whole. The literal form backtracks quadratically: a long text with "@" and no dot
+// after it took minutes.
 const RegexPattern& Email() {
-  static const RegexPattern p(QZ_W "{1,}@" QZ_W "{1,}\\." QZ_W "{1,}");
+  static const RegexPattern p(QZ_W "@" QZ_W "++\\." QZ_W);
   return p;
 }
 

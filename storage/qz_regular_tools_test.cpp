@@ -57,12 +57,27 @@ const Case kCases[] = {
     {QZRegularTools::IsEmail, "IsEmail", "user@example.", false},
     {QZRegularTools::IsEmail, "IsEmail", "@example.com", false},
     {QZRegularTools::IsEmail, "IsEmail", "a-b@c.d", true},  // "b@c.d" is found inside
+    {QZRegularTools::IsEmail, "IsEmail", "a@b..c", false},
+    {QZRegularTools::IsEmail, "IsEmail", "a@.b x@y", false},
+    {QZRegularTools::IsEmail, "IsEmail", "a@b@c.d", true},
+    {QZRegularTools::IsEmail, "IsEmail", "a@b.c.d", true},
 };
 
 TEST(QZRegularToolsTest, Patterns) {
   for (const auto& c : kCases) {
     EXPECT_EQ(c.test(c.text), c.expected) << c.name << "(\"" << c.text << "\")";
   }
+}
+
+TEST(QZRegularToolsTest, LongInputsGetTheirAnswer) {
+  // Texts on which a backtracking search of the patterns would run for minutes or hit the match
+  // limit.
+  const std::string a(100000, 'a');
+  EXPECT_FALSE(QZRegularTools::IsEmail(a + "@" + a + "."));
+  EXPECT_TRUE(QZRegularTools::IsEmail(a + "@" + a + ".c"));
+  EXPECT_TRUE(QZRegularTools::IsHandset(std::string(100000, '1') + std::string(100000, '3')));
+  EXPECT_FALSE(QZRegularTools::IsIDcard(std::string(100000, '5')));
+  EXPECT_FALSE(QZRegularTools::IsNumber(std::string(100000, '5') + "x"));
 }
 
 TEST(QZRegularToolsTest, InvalidUtf8IsSearchedNotRejected) {
