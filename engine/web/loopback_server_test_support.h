@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -26,7 +27,10 @@ namespace qz::engine::testing {
 
 class LoopbackServer {
  public:
-  LoopbackServer() {
+  LoopbackServer() : LoopbackServer([](httplib::Server&) {}) {}
+  // Routes set up before the server thread starts, so they are never changed while it runs.
+  explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
+    routes(server_);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the loopback server could not bind a port");
     thread_ = std::thread([this] {
