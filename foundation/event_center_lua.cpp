@@ -1,5 +1,7 @@
 #include "foundation/event_center.h"
 
+#include <optional>
+
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 #include "binding/registry.h"
 #include "foundation/event_receiver.h"
@@ -71,7 +73,11 @@ void RegisterEventCenterLua(qz::lua::Registry& r) {
                                     [](EventReceiver& self, std::shared_ptr<IEvent> evt) { self.BoardcastEvent(evt); }))
       .Method("Clear", &EventReceiver::Clear)
       .Property(
-          "EventType", [](const EventReceiver& e) { return static_cast<lua_Integer>(e.EventType().Value()); },
+          "EventType",
+          [](const EventReceiver& e) -> std::optional<lua_Integer> {
+            if (const auto& type = e.EventTypeIfSet()) return static_cast<lua_Integer>(type->Value());
+            return std::nullopt;  // never set
+          },
           [](EventReceiver& e, lua_Integer t) { e.SetEventType(Kind(t)); })
       .Method("ToSring", &EventReceiver::ToSring)
       .Method("DestroySelf", &EventReceiver::DestroySelf);

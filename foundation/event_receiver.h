@@ -24,6 +24,8 @@ class EventReceiver : public IEventHandlerManger {
   // sets one on the receivers it creates).
   EventKind EventType() const override;
   void SetEventType(EventKind type) { eventType_ = type; }
+  // The type, or nothing when none was set.
+  const std::optional<EventKind>& EventTypeIfSet() const { return eventType_; }
   // The empty text.
   std::string ToSring() const override { return {}; }
   void DestroySelf() override;

@@ -240,6 +240,7 @@ TEST_F(FoundationLuaTest, EventBus) {
   EXPECT_TRUE(Global<bool>("removed"));
   Run(R"(
     local r = EventHandleModel.EventReceiver()
+    unsetType = r.EventType == nil
     r.EventType = 7
     receiverType = r.EventType
     count = 0
@@ -269,6 +270,7 @@ TEST_F(FoundationLuaTest, EventBus) {
   EXPECT_EQ(Global<std::string>("filteredText"), "kept:11");
   EXPECT_EQ(Global<std::string>("afterClear"), "kept,direct");
   EXPECT_FALSE(Global<bool>("removedPermanent"));
+  EXPECT_TRUE(Global<bool>("unsetType"));
   EXPECT_EQ(Global<int>("receiverType"), 7);
   EXPECT_EQ(Global<int>("count"), 1);
   EXPECT_TRUE(Global<bool>("alive"));
