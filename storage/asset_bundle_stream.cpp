@@ -16,13 +16,11 @@ constexpr std::size_t kLane = 64;
 
 // Unscrambles n bytes whose first key index is k (below period): lane by lane, each one contiguous
 // XOR with the key run (the two never overlap: the run is the stream's own). The fixed-length inner
-// loop becomes vector instructions; on x86-64 an AVX2 form is picked at load time when the CPU has
-// it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void Unscramble(std::uint8_t* __restrict data, const std::uint8_t* __restrict key, std::size_t n, std::size_t k,
-                std::size_t period) {
+// loop becomes vector instructions; on x86-64 an AVX2 build of the same loop is used when the CPU
+// has it (chosen by a plain test at first use, not an ifunc, so sanitizer runtimes are not
+// entered before they start).
+[[gnu::always_inline]] inline void UnscrambleBody(std::uint8_t* __restrict data, const std::uint8_t* __restrict key,
+                                                 std::size_t n, std::size_t k, std::size_t period) {
   std::size_t i = 0;
   for (; i + kLane <= n; i += kLane) {
     std::uint8_t* __restrict d = data + i;
@@ -33,6 +31,32 @@ void Unscramble(std::uint8_t* __restrict data, const std::uint8_t* __restrict ke
   }
   for (std::size_t j = 0; i < n; ++i, ++j) data[i] ^= key[k + j];
 }
+
+void UnscrambleBase(std::uint8_t* __restrict data, const std::uint8_t* __restrict key, std::size_t n, std::size_t k,
+                    std::size_t period) {
+  UnscrambleBody(data, key, n, k, period);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void UnscrambleAvx2(std::uint8_t* __restrict data,
+                                                     const std::uint8_t* __restrict key, std::size_t n,
+                                                     std::size_t k, std::size_t period) {
+  UnscrambleBody(data, key, n, k, period);
+}
+
+void Unscramble(std::uint8_t* data, const std::uint8_t* key, std::size_t n, std::size_t k, std::size_t period) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    UnscrambleAvx2(data, key, n, k, period);
+  } else {
+    UnscrambleBase(data, key, n, k, period);
+  }
+}
+#else
+void Unscramble(std::uint8_t* data, const std::uint8_t* key, std::size_t n, std::size_t k, std::size_t period) {
+  UnscrambleBase(data, key, n, k, period);
+}
+#endif
 
 const std::string& RequireKey(const std::optional<std::string>& key) {
   if (!key) throw std::invalid_argument("AssetBundleStream: the key is absent");
