@@ -9,8 +9,14 @@ void NetMessageHead::WriteTo(std::span<uint8_t, kSize> out) const {
   Tools::StoreRecord(*this, std::span<uint8_t>(out));
 }
 
+// The framer reads every header twice (to find the boundary, then to parse the packet), so the
+// fixed layout is read directly rather than through the record description.
 NetMessageHead NetMessageHead::ReadFrom(std::span<const uint8_t, kSize> bytes) {
-  return Tools::LoadRecord<NetMessageHead>(std::span<const uint8_t>(bytes));
+  auto field = [&](std::size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+  };
+  return {field(0), field(4), field(8), field(12), field(16)};
 }
 
 NetMessageHead NetMessageHead::ReadFrom(std::span<const uint8_t> bytes) {
