@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "bench/bench_main.h"
@@ -108,9 +109,12 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * packets));
 }
 
+constexpr int64_t kBodies[] = {0, 64, 1024, 16384, 1000000};
+constexpr int64_t kChunks[] = {16400, 1};
+
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int64_t body : {0, 64, 1024, 16384, 1000000}) {
-    for (int64_t chunk : {16400, 1}) b->Args({body, chunk});
+  for (int64_t body : kBodies) {
+    for (int64_t chunk : kChunks) b->Args({body, chunk});
   }
 }
 
@@ -140,9 +144,31 @@ double AllocationsPerPacket() {
 
 }  // namespace
 
+// The ratio to memcpy of every body size and chunk size, beside the goal lines (only 1 KiB bodies
+// in socket-sized chunks have a goal: with tiny bodies or 1-byte chunks the per-packet and
+// per-chunk work is measured against a copy of almost nothing).
+void PrintRatiosToMemcpy(const qz::bench::CollectingReporter& reporter) {
+  const auto& times = reporter.times();
+  for (int64_t body : kBodies) {
+    for (int64_t chunk : kChunks) {
+      const std::string sizes = std::to_string(body) + "/" + std::to_string(chunk);
+      auto framer = times.find("BM_Framer/" + sizes);
+      auto base = times.find("BM_Memcpy/" + sizes);
+      if (framer == times.end() || base == times.end() || framer->second <= 0) continue;
+      std::printf("vs_memcpy framer/%s %.3f\n", sizes.c_str(), base->second / framer->second);
+    }
+  }
+}
+
 int main(int argc, char** argv) {
-  const int rc = qz::bench::Main(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  qz::bench::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintRatiosToMemcpy(reporter);
+  qz::bench::PrintGoals(reporter);
   const double allocs = AllocationsPerPacket();
   std::printf("ratio framer_allocs_per_packet %.3f goal <=2 %s\n", allocs, allocs <= 2.0 ? "ok" : "short");
-  return rc;
+  return 0;
 }
