@@ -410,8 +410,8 @@ int main(int argc, char** argv) {
   const double limitMib = Sockets::MaxPacketSize() / (1024.0 * 1024.0);
   // Above the limit the stream breaks at once: nothing beyond the ring the connection already has.
   PrintGoal("net_hostile_size_above_limit_peak_mib", PeakMibWhileStreaming(0xFFFFFFF0u, 64u << 20), "<=", 2);
-  // At the limit the ring grows to hold the packet (one doubling step may hold the old ring too):
-  // about 1.5 times the limit at most, never the 64 MiB the peer would stream.
+  // At the limit the ring grows to hold all but the last byte of the packet, which never comes (one
+  // doubling step holds the old ring beside the new one): about 1.5 times the limit.
   const double atLimit = PeakMibWhileStreaming(static_cast<uint32_t>(Sockets::MaxPacketSize()),
                                                static_cast<std::size_t>(Sockets::MaxPacketSize()) - kHead - 1);
   PrintGoal("net_hostile_size_at_limit_peak_vs_limit", atLimit < 0 ? -1 : atLimit / limitMib, "<=", 2);

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -25,8 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kLogType1 = "HttpDwon";
 constexpr std::string_view kLogType2 = "Run";
 constexpr long kMaxRedirects = 50;
-// A body announced larger than this is collected by growing the ring instead of reserving it all
-// up front, so a header alone cannot make us allocate gigabytes.
+// Room reserved for an announced body is capped, so a header alone cannot make us allocate
+// gigabytes; a longer body grows as it arrives.
 constexpr std::int64_t kReserveLimit = 64 << 20;
 // libcurl's receive buffer; the body is still cut into 1,024-byte pieces for the ring.
 constexpr long kReceiveBuffer = 256 << 10;
@@ -109,7 +108,10 @@ struct Transfer {
   QZHttpDwon* request = nullptr;
   CURL* easy = nullptr;
   std::int64_t maxLength = 0;
+  // The ring never grows by itself: a body longer than its capacity passes through it, each time
+  // it is full, into `body`, so nothing waits for space and nothing is dropped.
   QZArrayBuffer<std::uint8_t> ring;
+  QZHttpDwon::Bytes body;
   std::int64_t total = 0;
   bool reserved = false;
   // The response whose headers are being read.
@@ -161,7 +163,7 @@ struct Transfer {
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);
       for (size_t off = 0; off < len; off += QZHttpDwon::kChunkSize) {
         const auto piece = static_cast<std::int32_t>(std::min(QZHttpDwon::kChunkSize, len - off));
-        if (piece > t->ring.Space()) t->Grow(piece);
+        if (piece > t->ring.Space()) t->Drain();
         t->ring.Write(std::span<const std::uint8_t>(bytes + off, static_cast<size_t>(piece)));
         t->total += piece;
         t->request->SetProgress(QZHttpDwon::Progress(t->total, t->maxLength));
@@ -174,22 +176,22 @@ struct Transfer {
     return len;
   }
 
-  // Sizes the ring for the announced body once, within kReserveLimit.
+  // Room for the announced body, once, within kReserveLimit.
   void Reserve() {
     if (reserved) return;
     reserved = true;
     curl_off_t announced = -1;
     if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK) return;
-    if (announced > ring.Capacity() && announced <= kReserveLimit) ring.SetCapacity(static_cast<std::int32_t>(announced));
+    if (announced > 0) body.reserve(static_cast<std::size_t>(std::min<std::int64_t>(announced, kReserveLimit)));
   }
 
-  // The ring never grows by itself; doubling keeps the copies of a long body linear.
-  void Grow(std::int32_t piece) {
-    const std::int64_t need = std::int64_t{ring.Available()} + piece;
-    const std::int64_t max = std::numeric_limits<std::int32_t>::max();
-    if (need > max) throw std::length_error("the response body is longer than 2 GiB");
-    const std::int64_t doubled = std::int64_t{ring.Capacity()} * 2;
-    ring.SetCapacity(static_cast<std::int32_t>(std::min(max, std::max(need, doubled))));
+  // Moves what the ring holds to the end of the body, emptying the ring.
+  void Drain() {
+    const std::int32_t n = ring.Available();
+    if (n == 0) return;
+    const std::size_t at = body.size();
+    body.resize(at + static_cast<std::size_t>(n));
+    ring.Read(std::span<std::uint8_t>(body.data() + at, static_cast<std::size_t>(n)));
   }
 };
 
@@ -293,19 +295,21 @@ std::string QZHttpDwon::PostText() const {
 }
 
 std::string QZHttpDwon::GetResponseText() const {
-  std::lock_guard<std::mutex> lock(dataMutex_);
-  if (!data_) throw std::logic_error("QZHttpDwon: no response body has been read");
-  return std::string(data_->begin(), data_->end());
+  const std::shared_ptr<const Bytes> body = data();
+  if (!body) throw std::logic_error("QZHttpDwon: no response body has been read");
+  return std::string(body->begin(), body->end());
 }
 
-std::optional<QZHttpDwon::Bytes> QZHttpDwon::data() const {
+std::shared_ptr<const QZHttpDwon::Bytes> QZHttpDwon::data() const {
   std::lock_guard<std::mutex> lock(dataMutex_);
   return data_;
 }
 
 void QZHttpDwon::SetData(std::optional<Bytes> d) {
+  std::shared_ptr<const Bytes> fresh;
+  if (d) fresh = std::make_shared<const Bytes>(std::move(*d));
   std::lock_guard<std::mutex> lock(dataMutex_);
-  data_ = std::move(d);
+  data_.swap(fresh);
 }
 
 bool QZHttpDwon::Equals(const QZHttpDwon* other) const {
@@ -478,9 +482,9 @@ QZHttpDwon::Outcome QZHttpDwon::Attempt(const Settings& s) {
     return fail(errorText + "webEx.Status = " + StatusName(code), Outcome::Done);
   }
 
-  Bytes body(static_cast<std::size_t>(t.ring.Available()));
-  t.ring.Read(std::span<std::uint8_t>(body));
+  t.Drain();
   t.ring.DestroySelf();
+  Bytes body = std::move(t.body);
   QZLogger::Log("读取字节流长度:" + std::to_string(body.size()), kLogType1, kLogType2);
   SetData(std::move(body));
   if (code == CURLE_PARTIAL_FILE || !IsCompleteBody(t.total, t.maxLength)) {

@@ -10,8 +10,9 @@
 // its completion, also when it is never started. The key is (url, tag); Equals compares it.
 //
 // Attempt: only http and https addresses are fetched (anything else fails at once, no retry).
-// The body is read in 1,024-byte pieces into a ring buffer and copied once into data(); progress
-// is the received byte count divided by maxLength. The body counts as complete when at least one
+// The body is read in 1,024-byte pieces into a ring buffer of the default capacity, which passes
+// them on into data() whenever it is full and at the end; progress is the received byte count
+// divided by maxLength. The body counts as complete when at least one
 // byte arrived and the received byte count reaches maxLength (any count when maxLength is 0) and
 // the server sent all it announced; otherwise it is short: HaveError, data() keeps the short body
 // and the request is tried again. A time-out (requestTimeOut until the response headers,
@@ -135,7 +136,8 @@ class QZHttpDwon : public std::enable_shared_from_this<QZHttpDwon> {
   void SetProgress(float v) { progress_.store(v, std::memory_order_release); }
   std::int64_t maxLength() const { return maxLength_.load(std::memory_order_acquire); }
   void SetMaxLength(std::int64_t v) { maxLength_.store(v, std::memory_order_release); }
-  std::optional<Bytes> data() const;
+  // The body, shared (null when absent): reading it copies nothing.
+  std::shared_ptr<const Bytes> data() const;
   void SetData(std::optional<Bytes> d);
 
   // The caller's slot; never read by the request.
@@ -162,7 +164,7 @@ class QZHttpDwon : public std::enable_shared_from_this<QZHttpDwon> {
   std::atomic<bool> haveError_{false};
   std::atomic<std::int64_t> maxLength_{0};
   mutable std::mutex dataMutex_;  // guards data_
-  std::optional<Bytes> data_;
+  std::shared_ptr<const Bytes> data_;
   std::atomic<float> progress_{0.0f};
   std::optional<std::string> contentType_ = std::string(kFormContentType);
   int requestTimeOut_ = kDefaultRequestTimeOut;

@@ -76,7 +76,11 @@ void RegisterStorageHttpLua(qz::lua::Registry& r) {
       .Property("url", [](const D& d) { return d.url(); }, [](D& d, Text url) { d.SetUrl(std::move(url)); })
       .Property("HaveError", [](const D& d) { return d.HaveError(); }, [](D& d, bool v) { d.SetHaveError(v); })
       .Property("maxLength", [](const D& d) { return d.maxLength(); }, [](D& d, std::int64_t v) { d.SetMaxLength(v); })
-      .Property("data", [](const D& d) { return d.data(); },
+      .Property("data",
+                [](const D& d) -> std::optional<std::vector<std::uint8_t>> {
+                  if (auto body = d.data()) return *body;
+                  return std::nullopt;
+                },
                 [](D& d, std::optional<std::vector<std::uint8_t>> v) { d.SetData(std::move(v)); })
       .Property("progress", [](const D& d) { return d.progress(); }, [](D& d, float v) { d.SetProgress(v); })
       .Property("extParam", [](const D& d) { return ExtParam(d); }, [](D& d, LuaRef v) { d.extParam = std::move(v); });

@@ -23,6 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+std::optional<Bytes> Opt(const std::shared_ptr<const Bytes>& b) { return b ? std::optional<Bytes>(*b) : std::nullopt; }
 
 std::string Pattern(std::size_t n) {
   std::string b(n, '\0');
@@ -223,7 +224,7 @@ TEST_F(QZHttpDwonTest, OutcomeByServerAnswerAndLength) {
     EXPECT_TRUE(w.registeredInCallback);
     EXPECT_EQ(w.seen, d);
     EXPECT_EQ(d->HaveError(), c.error);
-    EXPECT_EQ(d->data(), c.data ? std::optional<Bytes>(B(*c.data)) : std::nullopt);
+    EXPECT_EQ(Opt(d->data()), c.data ? std::optional<Bytes>(B(*c.data)) : std::nullopt);
     EXPECT_EQ(d->progress(), c.progress);
     EXPECT_EQ(hits_.Count(c.path) - before, c.attempts);
     // Completed: unregistered and cleaned, results kept.
@@ -244,8 +245,8 @@ TEST_F(QZHttpDwonTest, BodyLongerThanTheRingArrivesWhole) {
   d->SetMaxLength(static_cast<std::int64_t>(body.size()));
   Finish(d, w);
   EXPECT_FALSE(d->HaveError());
-  ASSERT_TRUE(d->data());
-  EXPECT_TRUE(*d->data() == B(body)) << "length " << d->data()->size();
+  ASSERT_TRUE(Opt(d->data()));
+  EXPECT_TRUE(*Opt(d->data()) == B(body)) << "length " << Opt(d->data())->size();
   EXPECT_EQ(d->GetResponseText(), body);
   EXPECT_EQ(d->progress(), 1.0f);
 }
@@ -263,7 +264,7 @@ TEST_F(QZHttpDwonTest, ProgressCanBePolledWhileTheBodyArrives) {
   server_.Release();
   ASSERT_TRUE(StepUntil([&] { return w.calls > 0; }));
   EXPECT_FALSE(d->HaveError());
-  EXPECT_EQ(d->data(), B(std::string(3000, 'a') + std::string(3000, 'b')));
+  EXPECT_EQ(Opt(d->data()), B(std::string(3000, 'a') + std::string(3000, 'b')));
   EXPECT_EQ(hits_.Count("/trickle"), 1);
 }
 
@@ -288,7 +289,7 @@ TEST_F(QZHttpDwonTest, TimeOutsAreTriedThreeTimes) {
     d->SetReadTimeOut(c.readTimeOut);
     Finish(d, w);
     EXPECT_EQ(d->HaveError(), c.error);
-    EXPECT_EQ(d->data(), c.data ? std::optional<Bytes>(B(*c.data)) : std::nullopt);
+    EXPECT_EQ(Opt(d->data()), c.data ? std::optional<Bytes>(B(*c.data)) : std::nullopt);
     EXPECT_EQ(hits_.WaitFor(c.path, c.attempts), c.attempts);
     EXPECT_EQ(w.calls, 1);
   }
@@ -309,7 +310,7 @@ TEST_F(QZHttpDwonTest, TransportFailuresEndAtOnce) {
     Ptr d = QZHttpDwon::DoGet(url, Watcher(w));
     Finish(d, w);
     EXPECT_TRUE(d->HaveError());
-    EXPECT_EQ(d->data(), std::nullopt);
+    EXPECT_EQ(Opt(d->data()), std::nullopt);
     EXPECT_EQ(d->progress(), 0.0f);
     EXPECT_THROW(d->GetResponseText(), std::logic_error);
   }
@@ -430,7 +431,7 @@ TEST_F(QZHttpDwonTest, ACallbackThatThrowsStillUnregisters) {
   Ptr quiet = QZHttpDwon::DoGet(Url("/ok"), nullptr);
   quiet->StartDown();
   ASSERT_TRUE(StepUntil([&] { return QZHttpDwon::LoadingDown().empty(); }));
-  EXPECT_EQ(quiet->data(), B("hello world"));
+  EXPECT_EQ(Opt(quiet->data()), B("hello world"));
 }
 
 TEST_F(QZHttpDwonTest, StartDownWhileRunningIsRefusedAndAfterCompletionRunsAgain) {
@@ -440,7 +441,7 @@ TEST_F(QZHttpDwonTest, StartDownWhileRunningIsRefusedAndAfterCompletionRunsAgain
   EXPECT_THROW(d->StartDown(), std::logic_error);
   server_.Release();
   ASSERT_TRUE(StepUntil([&] { return w.calls > 0; }));
-  EXPECT_EQ(d->data(), B("late"));
+  EXPECT_EQ(Opt(d->data()), B("late"));
   // Started again after completion, it has lost its address and callback.
   d->StartDown();
   ASSERT_TRUE(StepUntil([&] { return !d->running(); }));
