@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <tuple>
@@ -365,6 +367,8 @@ TEST_F(QZSocketTemplateTest, DestroyWhileAFloodArrives) {
   auto peer = server.WaitPeer(0, kDeadline);
   peer->StartFlood(Encode(6, 6, 0, 0, std::string(3000, 'z')));
   ASSERT_TRUE(fallback.WaitCount(10));
+  auto socket = std::dynamic_pointer_cast<QZSocket>(c.Client);
+  ASSERT_TRUE(socket);
   c.DestroySelf();
   c.DestroySelf();
   EXPECT_FALSE(c.isConnected());
@@ -373,6 +377,11 @@ TEST_F(QZSocketTemplateTest, DestroyWhileAFloodArrives) {
   c.Close();
   EXPECT_TRUE(peer->WaitClientGone(kDeadline));
   EXPECT_EQ(c.states.States(), std::vector<bool>{true});  // destruction reports nothing
+  // DestroySelf does not wait for the receive thread, which may still be in the handler:
+  // `fallback` has to outlive it.
+  auto idle = std::make_shared<std::atomic<bool>>(false);
+  socket->WhenReceiveIdle([idle] { idle->store(true); });
+  EXPECT_TRUE(WaitUntil([&] { return idle->load(); }));
 }
 
 }  // namespace

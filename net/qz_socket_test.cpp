@@ -266,6 +266,8 @@ TEST_F(QZSocketTest, DestroySelfReleasesTheBufferAndIsHarmlessTwice) {
   DemoServer server({.hall = false});
   auto& s = Make();
   s.ConnectWithIp("127.0.0.1", server.port());
+  // The completion may still be on its way to the true report when the connect returns.
+  ASSERT_TRUE(states_.WaitCount(1));
   auto peer = server.WaitPeer(0, kDeadline);
   ASSERT_TRUE(peer);
   peer->StartFlood(Encode(5, 5, 0, 0, std::string(1000, 'f')));
