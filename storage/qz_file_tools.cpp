@@ -133,7 +133,8 @@ qz::engine::Handle<QZFileTools> QZFileTools::instance() {
 }
 
 std::optional<std::vector<std::uint8_t>> QZFileTools::ReadFile(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking open: a pipe or device at the path is refused below instead of stalling the open.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     ThrowErrno("cannot open", path);
@@ -187,8 +188,10 @@ bool QZFileTools::DelFile(const std::string& path) {
 }
 
 bool QZFileTools::IsFileInUse(const std::string& fileName) {
-  Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return true;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return true;  // a folder or pipe is no file to open
   return Flock(fd.get(), LOCK_EX | LOCK_NB) != 0;  // closing the descriptor releases the lock
 }
 

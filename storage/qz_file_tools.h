@@ -40,8 +40,8 @@ class QZFileTools : public qz::engine::Component {
   // The component; made (with its scene object "QZFileTools") when none is alive.
   static qz::engine::Handle<QZFileTools> instance();
 
-  // The whole file; nothing when no file exists at `path`. Any other failure throws
-  // std::system_error.
+  // The whole file; nothing when no file (or a folder) exists at `path`. Any other failure throws
+  // std::system_error, a pipe or device at `path` included (it is never waited on).
   static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
   // Replaces the file at `path` with exactly `data`. The folder must exist; failures throw
   // std::system_error (the file is closed first).
@@ -50,7 +50,7 @@ class QZFileTools : public qz::engine::Component {
   // when an existing file cannot be deleted.
   static bool DelFile(const std::string& path);
   // False when the file can be opened for reading and locked exclusively at once (it is closed
-  // again); true otherwise, a missing file included.
+  // again); true otherwise, a missing file, a folder or a pipe included.
   static bool IsFileInUse(const std::string& fileName);
 
   // Creates the folder part of `path` (up to its last "/") with its parents, then WriteFile.

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -80,6 +81,9 @@ TEST_F(QZFileToolsTest, WholeFileReadWriteDelete) {
   EXPECT_THROW(QZFileTools::WriteFile(P("nowhere/f.bin"), B("x")), std::system_error);
   EXPECT_THROW(QZFileTools::WriteFile(P("folder"), B("x")), std::system_error);
 
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
+  EXPECT_THROW(QZFileTools::ReadFile(P("pipe")), std::system_error) << "refused, not waited on";
+
   EXPECT_TRUE(QZFileTools::DelFile(P("f.bin")));
   EXPECT_FALSE(fs::exists(P("f.bin")));
   EXPECT_FALSE(QZFileTools::DelFile(P("f.bin")));
@@ -89,6 +93,10 @@ TEST_F(QZFileToolsTest, WholeFileReadWriteDelete) {
 
 TEST_F(QZFileToolsTest, InUseWhileLockedOrMissing) {
   EXPECT_TRUE(QZFileTools::IsFileInUse(P("none")));
+  fs::create_directory(P("dir"));
+  EXPECT_TRUE(QZFileTools::IsFileInUse(P("dir")));
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0600), 0);
+  EXPECT_TRUE(QZFileTools::IsFileInUse(P("pipe")));
   QZFileTools::WriteFile(P("f"), B("data"));
   EXPECT_FALSE(QZFileTools::IsFileInUse(P("f")));
   EXPECT_FALSE(QZFileTools::IsFileInUse(P("f"))) << "the probe releases what it took";
