@@ -1,4 +1,4 @@
-#include "storage/util_test.h"
+#include "storage/util_test_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "storage/util_test.h"
+#include "storage/util_test_component.h"
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/log.h"
