@@ -1,6 +1,9 @@
 #include "net/socket_template.h"
 
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/log.h"

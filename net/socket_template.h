@@ -17,8 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
 #include "net/qz_socket_template.h"
 
