@@ -14,14 +14,30 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+#define QZ_LOOPBACK_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QZ_LOOPBACK_TSAN 1
+#endif
+#endif
+#ifdef QZ_LOOPBACK_TSAN
+// The distribution's cpp-httplib is not built with ThreadSanitizer, so the checker cannot see the
+// synchronisation between the server's own threads and reports races on the library's memory
+// when requests are served in parallel. Those reports are about the test server, not our code.
+extern "C" __attribute__((weak, used)) const char* __tsan_default_suppressions() {
+  return "race:libcpp-httplib.so\n";
+}
+#endif
 
 namespace qz::engine::testing {
 
