@@ -15,6 +15,7 @@
 #include "foundation/loom.h"
 #include "foundation/qz_array_buffer.h"
 #include "foundation/qz_logger.h"
+#include "storage/text_encoding.h"
 
 namespace Tools {
 namespace {
@@ -297,7 +298,7 @@ std::string QZHttpDwon::PostText() const {
 std::string QZHttpDwon::GetResponseText() const {
   const std::shared_ptr<const Bytes> body = data();
   if (!body) throw std::logic_error("QZHttpDwon: no response body has been read");
-  return std::string(body->begin(), body->end());
+  return utf8::Sanitize(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
 }
 
 std::shared_ptr<const QZHttpDwon::Bytes> QZHttpDwon::data() const {

@@ -95,7 +95,8 @@ class QZHttpDwon : public std::enable_shared_from_this<QZHttpDwon> {
   // Adds a form field (an absent value is sent as empty text); throws std::invalid_argument for a
   // key already present, keeping its value.
   void AddPostParam(const std::string& key, std::optional<std::string> value);
-  // data() as UTF-8 text; throws std::logic_error when no body was read.
+  // data() decoded as UTF-8 (a broken sequence becomes U+FFFD); throws std::logic_error when no
+  // body was read.
   std::string GetResponseText() const;
   // True exactly when no certificate check failed.
   static bool CheckValidationResult(const std::any& sender, const std::any& certificate, const std::any& chain,

@@ -247,7 +247,6 @@ TEST_F(QZHttpDwonTest, BodyLongerThanTheRingArrivesWhole) {
   EXPECT_FALSE(d->HaveError());
   ASSERT_TRUE(Opt(d->data()));
   EXPECT_TRUE(*Opt(d->data()) == B(body)) << "length " << Opt(d->data())->size();
-  EXPECT_EQ(d->GetResponseText(), body);
   EXPECT_EQ(d->progress(), 1.0f);
 }
 
@@ -483,6 +482,9 @@ TEST_F(QZHttpDwonTest, IdentityAndCleanUp) {
   EXPECT_EQ(d->postParameters(), std::nullopt);
   EXPECT_FALSE(d->callback());
   EXPECT_EQ(d->GetResponseText(), "body");
+  d->SetData(B("ok \xff 中"));
+  EXPECT_EQ(d->GetResponseText(), "ok \xEF\xBF\xBD 中");
+  d->SetData(B("body"));
   EXPECT_EQ(d->maxLength(), 9);
   EXPECT_TRUE(d->HaveError());
   EXPECT_EQ(d->progress(), 0.25f);
