@@ -41,16 +41,17 @@ class Recording : public QZSocketTemplate {
   void ConnectedSeverState(bool state) override { states.Add(state); }
 };
 
-// Packets a handler received on the receive thread: ids and body.
+// Packets a handler received on the receive thread: ids and body. The record lives as long as a
+// handler made here, since DestroySelf does not wait for a handler that is still running.
 class Inbox {
  public:
   Common::PrecessPackage Handler(std::function<void(const Common::IProtocolPtr&)> also = {}) {
-    return Common::PrecessPackage([this, also](const Common::IProtocolPtr& p) {
+    return Common::PrecessPackage([r = record_, also](const Common::IProtocolPtr& p) {
       {
-        std::lock_guard lock(mu_);
+        std::lock_guard lock(r->mu);
         auto body = p->GetData();
-        got_.push_back({static_cast<uint32_t>(p->GetPackageSize()), p->MainID(), p->AssID(), p->HandleCode(),
-                        p->Reserve(), body ? body.ToVector() : std::vector<uint8_t>{}});
+        r->got.push_back({static_cast<uint32_t>(p->GetPackageSize()), p->MainID(), p->AssID(), p->HandleCode(),
+                          p->Reserve(), body ? body.ToVector() : std::vector<uint8_t>{}});
       }
       if (also) also(p);
     });
@@ -59,17 +60,20 @@ class Inbox {
     return WaitUntil([&] { return Count() >= n; });
   }
   std::size_t Count() {
-    std::lock_guard lock(mu_);
-    return got_.size();
+    std::lock_guard lock(record_->mu);
+    return record_->got.size();
   }
   std::vector<Packet> Got() {
-    std::lock_guard lock(mu_);
-    return got_;
+    std::lock_guard lock(record_->mu);
+    return record_->got;
   }
 
  private:
-  std::mutex mu_;  // guards got_
-  std::vector<Packet> got_;
+  struct Record {
+    std::mutex mu;  // guards got
+    std::vector<Packet> got;
+  };
+  std::shared_ptr<Record> record_ = std::make_shared<Record>();
 };
 
 class ConnectWait {
