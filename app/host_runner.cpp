@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "binding/vm.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -93,6 +94,18 @@ void SetUp(const HostOptions& o) {
   }
 }
 
+// Ends the scripts' world before the process does. Objects the scripts still hold (a connection
+// with its threads, say) live in the VM and often hold script functions of it, so nothing would
+// ever drop them: closing the VM runs their finalizers, which close sockets and join threads.
+void ShutDown() {
+  if (LuaUsage::LuaEnvManager::Alive()) {
+    if (auto host = LuaUsage::LuaEnvManager::Instance()) {
+      if (auto vm = host->LuaEnv()) vm->Close();
+    }
+  }
+  Engine::Get().DestroyAllObjects();
+}
+
 }  // namespace
 
 int RunHost(const HostOptions& o) {
@@ -120,6 +133,7 @@ int RunHost(const HostOptions& o) {
   run.maxSeconds = o.seconds;
   auto result = Engine::Get().RunRealTime(run);
   std::fflush(stdout);
+  ShutDown();
 
   int code = 0;
   switch (result.reason) {
