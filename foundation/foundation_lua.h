@@ -21,11 +21,20 @@
 //     the thread limit still bounds how many run at once.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace qz::lua {
 class Registry;
-}
+class LuaTable;
+}  // namespace qz::lua
 
 void RegisterFoundationLua(qz::lua::Registry& r);
+
+// The native bytes of a script record (a table with "__type", see above), as
+// QZNetToolKit.StructToBytes gives them; for other bindings that take record bodies. Throws
+// std::runtime_error for a table that is not a record of a known type.
+std::vector<uint8_t> ScriptRecordToBytes(const qz::lua::LuaTable& record);
 
 // The parts, one per bound class file.
 void RegisterQZLoggerLua(qz::lua::Registry& r);

@@ -51,10 +51,19 @@ Bytes FromTable(const LuaTable& t, const RecordType& type) {
   return out;
 }
 
+Bytes RecordBytes(const LuaTable& structObj, std::optional<std::string> typeName) {
+  if (structObj.IsNil()) throw std::runtime_error("StructToBytes: the value is not a record");
+  auto name = typeName ? typeName : structObj.Get<std::optional<std::string>>("__type");
+  if (!name) throw std::runtime_error("StructToBytes: the value is not a record (no __type)");
+  return FromTable(structObj, *TypeNamed(*name));
+}
+
 std::span<const int8_t> Signed(const Bytes& b) { return {reinterpret_cast<const int8_t*>(b.data()), b.size()}; }
 Bytes Unsigned(const std::vector<int8_t>& s) { return QZNetToolKit::SbyteToByte(s); }
 
 }  // namespace
+
+std::vector<uint8_t> ScriptRecordToBytes(const qz::lua::LuaTable& record) { return RecordBytes(record, std::nullopt); }
 
 void RegisterQZNetToolKitLua(qz::lua::Registry& r) {
   using K = QZNetToolKit;
@@ -73,10 +82,7 @@ void RegisterQZNetToolKitLua(qz::lua::Registry& r) {
       .Method("ObjectSize", [](const K& k, const std::string& objecttype) { return k.ObjectSize(*TypeNamed(objecttype)); })
       .Method("StructToBytes",
               [](const K&, const LuaTable& structObj, std::optional<std::string> typeName) {
-                if (structObj.IsNil()) throw std::runtime_error("StructToBytes: the value is not a record");
-                auto name = typeName ? typeName : structObj.Get<std::optional<std::string>>("__type");
-                if (!name) throw std::runtime_error("StructToBytes: the value is not a record (no __type)");
-                return FromTable(structObj, *TypeNamed(*name));
+                return RecordBytes(structObj, std::move(typeName));
               })
       .Method("BytesToStruct",
               qz::lua::overloads(

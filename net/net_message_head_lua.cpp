@@ -3,6 +3,8 @@
 
 void net_lua_detail::RegisterNetMessageHeadLua(qz::lua::Registry& r) {
   using Common::NetMessageHead;
+  // Scripts name the header's record type ("NetMessageHead") before any C++ code has used it.
+  Tools::RecordTypeOf<NetMessageHead>();
   r.Namespace("Common")
       .Class<NetMessageHead>("NetMessageHead")
       .Constructor<>()

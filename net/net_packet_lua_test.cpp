@@ -60,7 +60,13 @@ TEST_F(NetPacketLuaTest, HeaderAndPacket) {
     local given = CS.Common.ProtocolPackage("\x14\0\0\0\1\0\0\0")
     eq(given.MainID, 0); eq(given.MessageSize, 8)
     eq(pcall(q.ParsePackage, q, "short"), false)
-    eq(pcall(function() q:CreatPackage(1, 2, 3, 4, {}) end), false, "a table is not a record")
+    eq(pcall(function() q:CreatPackage(1, 2, 3, 4, {}) end), false, "a table without __type is not a record")
+    -- A script record: its native bytes, as the record converter gives them.
+    q:CreatPackage(1, 2, 3, 4, {__type = "NetMessageHead", uMessageSize = 0x0A0B0C0D, bMainID = 1})
+    eq(q:GetDataSize(), 20); eq(hex(q:GetData():sub(1, 8)), "0d 0c 0b 0a 01 00 00 00")
+    q:CreatPackage(head, {__type = "NetMessageHead", inbReserve = 9})
+    eq(q:GetDataSize(), 20); eq(q:GetData():byte(17), 9); eq(q.MainID, 1)
+    eq(pcall(function() q:CreatPackage(1, 2, 3, 4, {__type = "NoSuchRecord"}) end), false, "unknown record type")
     eq(pcall(function() return Common.ProtocolPackage().MessageSize end), false, "no bytes yet")
 
     local nh = Common.NetHead()

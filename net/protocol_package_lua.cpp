@@ -1,6 +1,8 @@
 #include <memory>
+#include <span>
 #include <stdexcept>
 
+#include "foundation/foundation_lua.h"
 #include "net/net_packet_lua.h"
 #include "net/protocol_package.h"
 
@@ -19,8 +21,14 @@ ProtocolPackage& Package(IProtocol& p) {
   return *pkg;
 }
 
-// The CreatPackage forms scripts can call. A record body is a record object (the header record is
-// the record type of this layer); raw bytes are a string; nil is a missing body.
+// A script record (a table with "__type") as a body: its native bytes.
+ByteArray RecordBody(const qz::lua::LuaTable& structobj) {
+  const auto bytes = ScriptRecordToBytes(structobj);
+  return ByteArray::CopyOf(std::span<const uint8_t>(bytes));
+}
+
+// The CreatPackage forms scripts can call. A record body is a record object (a header record, or
+// a script record table of any record type); raw bytes are a string; nil is a missing body.
 auto CreatPackageForms() {
   return qz::lua::overloads(
       [](IProtocol& p, const NetMessageHead& head, ByteArray data) { Package(p).CreatPackage(head, std::move(data)); },
@@ -33,7 +41,14 @@ auto CreatPackageForms() {
       [](IProtocol& p, uint32_t m, uint32_t a, uint32_t h, uint32_t r, const NetMessageHead& structobj) {
         Package(p).CreatPackage(m, a, h, r, structobj);
       },
-      [](IProtocol& p, uint32_t m, uint32_t a, uint32_t h, uint32_t r) { p.CreatPackage(m, a, h, r); });
+      [](IProtocol& p, uint32_t m, uint32_t a, uint32_t h, uint32_t r) { p.CreatPackage(m, a, h, r); },
+      // After the byte forms, so that nil stays a missing body.
+      [](IProtocol& p, const NetMessageHead& head, const qz::lua::LuaTable& structobj) {
+        Package(p).CreatPackage(head, RecordBody(structobj));
+      },
+      [](IProtocol& p, uint32_t m, uint32_t a, uint32_t h, uint32_t r, const qz::lua::LuaTable& structobj) {
+        Package(p).CreatPackage(m, a, h, r, RecordBody(structobj));
+      });
 }
 
 }  // namespace
