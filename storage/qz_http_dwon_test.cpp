@@ -1,7 +1,10 @@
 #include "storage/qz_http_dwon.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -10,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/web/loopback_server_test_support.h"
@@ -500,6 +504,57 @@ TEST_F(QZHttpDwonTest, IdentityAndCleanUp) {
   using Tools::SslPolicyErrors;
   EXPECT_TRUE(QZHttpDwon::CheckValidationResult({}, {}, {}, SslPolicyErrors::None));
   EXPECT_FALSE(QZHttpDwon::CheckValidationResult({}, {}, {}, SslPolicyErrors::RemoteCertificateChainErrors));
+}
+
+// An HTTPS server on 127.0.0.1, port 0, with a self-signed certificate made for the test.
+class SelfSignedServer {
+ public:
+  SelfSignedServer() : key_(EVP_EC_gen("P-256")), cert_(X509_new()) {
+    X509_set_version(cert_, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+    X509_set_pubkey(cert_, key_);
+    X509_NAME* name = X509_get_subject_name(cert_);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert_, name);
+    X509_sign(cert_, key_, EVP_sha256());
+    server_ = std::make_unique<httplib::SSLServer>(cert_, key_);
+    server_->Get("/ok", [this](const httplib::Request&, httplib::Response& res) {
+      ++served_;
+      res.set_content("secret", "text/plain");
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  }
+  ~SelfSignedServer() {
+    server_->stop();
+    thread_.join();
+    X509_free(cert_);
+    EVP_PKEY_free(key_);
+  }
+  std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/ok"; }
+  int served() const { return served_.load(); }
+
+ private:
+  EVP_PKEY* key_;
+  X509* cert_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  int port_ = 0;
+  std::atomic<int> served_{0};
+  std::thread thread_;
+};
+
+TEST_F(QZHttpDwonTest, AnUntrustedCertificateFailsWithoutRetry) {
+  SelfSignedServer tls;
+  Watch w;
+  Ptr d = QZHttpDwon::DoGet(tls.Url(), Watcher(w));
+  Finish(d, w);
+  EXPECT_TRUE(d->HaveError());
+  EXPECT_EQ(Opt(d->data()), std::nullopt);
+  EXPECT_EQ(tls.served(), 0);
 }
 
 TEST(QZHttpDwonBodyRule, ComparesByteCountsNotTheRoundedProgress) {
