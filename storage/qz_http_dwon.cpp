@@ -471,6 +471,13 @@ QZHttpDwon::Outcome QZHttpDwon::Attempt(const Settings& s) {
   if (timedOut || code == CURLE_OPERATION_TIMEDOUT) {
     return fail("The operation has timed out.webEx.Status = Timeout", Outcome::Retry);
   }
+  long finalStatus = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &finalStatus);
+  if (!t.protocolError && (code == CURLE_OK || code == CURLE_PARTIAL_FILE) && finalStatus >= 300) {
+    // A redirect status that was not followed (no usable Location) is an error answer as well.
+    t.protocolError = true;
+    t.status = finalStatus;
+  }
   if (t.protocolError) {
     return fail("The remote server returned an error: (" + std::to_string(t.status) + ") " + t.description +
                     ".webEx.Status = ProtocolError" + "response.StatusCode = " + std::to_string(t.status) +

@@ -105,6 +105,7 @@ class QZHttpDwonTest : public QZPlat::testing::LoomFixture {
       hits_.Add(req);
       res.set_redirect("/ok");
     });
+    s.Get("/not-modified", text("", 304));
     // Longer than the ring's first capacity and sent without a length, so the ring has to grow.
     s.Get("/chunked", [this](const httplib::Request& req, httplib::Response& res) {
       hits_.Add(req);
@@ -212,6 +213,7 @@ TEST_F(QZHttpDwonTest, OutcomeByServerAnswerAndLength) {
       {"/big", static_cast<std::int64_t>(big.size()), false, big, 1, 1.0f},
       {"/missing", 0, true, std::nullopt, 1, 0.0f},
       {"/fail", 0, true, std::nullopt, 1, 0.0f},
+      {"/not-modified", 0, true, std::nullopt, 1, 0.0f},
       // Closed before the announced length: short whatever maxLength says.
       {"/cut", 0, true, std::string(40, 'c'), 3, inf},
   };
