@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -83,6 +84,7 @@ struct QZSocket::Handle {
   std::atomic<bool> reported_true{false};
   std::atomic<bool> reported_false{false};
   std::atomic<bool> completed{false};  // the connect operation has finished, either way
+  std::atomic<int> send_timeout_ms{0};  // the send time-out set on fd at the connect, 0 for none
   std::mutex send_mutex;               // guards writes on fd: the bytes of one send stay together
   std::mutex done_mutex;               // guards connect_done
   std::condition_variable done_cv;
@@ -414,6 +416,7 @@ void Completion(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle>
     if (alive) {
       SetTimeout(h->fd, SO_RCVTIMEO, aliveSeconds * 1000);
       SetTimeout(h->fd, SO_SNDTIMEO, QZSocket::kSendTimeoutMs);
+      h->send_timeout_ms.store(QZSocket::kSendTimeoutMs);
     }
     StartListen(core, h);
     Log("成功连接:" + core->Name());
@@ -649,7 +652,22 @@ void QZSocket::SendData(const Common::ByteArray& data) {
   {
     std::lock_guard lock(h->send_mutex);
     const std::size_t size = data ? data.size() : 0;
+    // The send time-out bounds the whole array: a call that ends on the time-out after a partial
+    // write returns the count, so each further call gets only what is left of the time.
+    const int limitMs = h->send_timeout_ms.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    bool shortened = false;
     while (sent < size) {
+      if (limitMs > 0 && sent > 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+          err = EAGAIN;
+          break;
+        }
+        SetTimeout(h->fd, SO_SNDTIMEO, static_cast<int>(left));
+        shortened = true;
+      }
       ssize_t n = ::send(h->fd, data.data() + sent, size - sent, MSG_NOSIGNAL);
       if (n < 0) {
         if (errno == EINTR) continue;
@@ -658,6 +676,7 @@ void QZSocket::SendData(const Common::ByteArray& data) {
       }
       sent += static_cast<std::size_t>(n);
     }
+    if (shortened && err == 0) SetTimeout(h->fd, SO_SNDTIMEO, limitMs);
   }
   if (err == 0) {
     Log(name + "-> send data completed! len:" + std::to_string(sent));
