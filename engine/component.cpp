@@ -25,13 +25,13 @@ void Component::SetEnabled(bool enabled) {
   if (owner_ == nullptr || !awoken_ || destroying_) return;
   EngineState& s = GetEngineState();
   if (enabled) {
-    if (owner_->active_ && !owner_->destroying_) s.WakeAndEnable(*this);
+    if (owner_->activeInHierarchy() && !owner_->destroying_) s.WakeAndEnable(*this);
   } else {
     s.SendDisable(*this);
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->active_; }
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ != nullptr && owner_->activeInHierarchy(); }
 
 void Component::DefineMethod(std::string name, std::function<void()> method) { methods_[std::move(name)] = std::move(method); }
 
@@ -102,7 +102,7 @@ bool Component::IsInvoking(std::string_view name) const {
 Coroutine Component::StartCoroutine(std::shared_ptr<Routine> routine) {
   RequireMainThread("StartCoroutine");
   if (!routine || destroying_ || pending_destroy_) return {};
-  if (owner_ == nullptr || !owner_->active_) {
+  if (owner_ == nullptr || !owner_->activeInHierarchy()) {
     Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive!");
     return {};
   }

@@ -60,7 +60,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // Enabled and its scene object active.
+  // Enabled and its scene object active in the hierarchy.
   bool isActiveAndEnabled() const;
 
   template <class T>

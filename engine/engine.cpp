@@ -52,7 +52,7 @@ bool Engine::IsMainThread() { return detail::OnMainThread(); }
 // ---------------------------------------------------------------- EngineState
 
 bool EngineState::Live(const Component& c) {
-  return c.owner_ != nullptr && !c.pending_destroy_ && !c.owner_->pending_destroy_ && c.owner_->active_;
+  return c.owner_ != nullptr && !c.pending_destroy_ && !c.owner_->pendingDestroy() && c.owner_->activeInHierarchy();
 }
 
 void EngineState::WakeAndEnable(Component& c) {
@@ -62,7 +62,8 @@ void EngineState::WakeAndEnable(Component& c) {
     Barrier([&] { c.Awake(); });
   }
   if (!h || c.destroying_ || c.pending_destroy_) return;
-  if (c.enabled_ && !c.enable_sent_ && c.owner_ != nullptr && c.owner_->active_ && !c.owner_->destroying_) {
+  if (c.enabled_ && !c.enable_sent_ && c.owner_ != nullptr && c.owner_->activeInHierarchy() &&
+      !c.owner_->destroying_) {
     c.enable_sent_ = true;
     Barrier([&] { c.OnEnable(); });
   }
@@ -148,7 +149,7 @@ void EngineState::ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>&
 std::vector<Handle<Component>> EngineState::SnapshotComponents() const {
   std::vector<Handle<Component>> out;
   for (const auto& o : objects) {
-    if (o->pending_destroy_ || !o->active_) continue;
+    if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components_) {
       if (!c->pending_destroy_) out.push_back(c->handle());
     }
@@ -179,12 +180,28 @@ void EngineState::DestroyNow(Object* target) {
         if (Component* c = h.Get(); c != nullptr && c->awoken_) Barrier([&] { c->OnDestroy(); });
       }
     }
+    // The children go with it, after its own callbacks (which may still reach them); children
+    // attached by those callbacks too.
+    for (bool more = true; more;) {
+      std::vector<ObjectHandle> kids;
+      for (SceneObject* k : so->children_) {
+        if (!k->destroying_) kids.push_back(k->handle());
+      }
+      more = !kids.empty();
+      for (auto& h : kids) {
+        if (SceneObject* k = h.Get()) DestroyNow(k);
+      }
+    }
     for (auto& c : so->components_) {
       FinishCoroutines(*c);
       CancelInvocations(*c, nullptr);
       c->cell_->object.store(nullptr, std::memory_order_release);
     }
     so->cell_->object.store(nullptr, std::memory_order_release);
+    // Left over only by a child whose own destruction is still running further up the stack.
+    for (SceneObject* k : so->children_) k->parent_ = nullptr;
+    so->children_.clear();
+    so->Unlink();
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& p) { return p.get() == so; });
     if (it != objects.end()) {
       graveyard.push_back(std::move(*it));
@@ -343,7 +360,7 @@ void EngineState::RunInvocations() {
       inv.cancelled = true;
     }
     Component* c = target.Get();
-    if (c == nullptr || c->pending_destroy_ || c->owner_ == nullptr || c->owner_->pending_destroy_) {
+    if (c == nullptr || c->pending_destroy_ || c->owner_ == nullptr || c->owner_->pendingDestroy()) {
       invocations[best].cancelled = true;
       continue;
     }
@@ -423,7 +440,7 @@ ObjectHandle Engine::CreateObject(std::string name) {
 ObjectHandle Engine::Find(std::string_view name) const {
   RequireMainThread("Find");
   for (const auto& o : state_->objects) {
-    if (!o->pending_destroy_ && o->name_ == name) return o->handle();
+    if (!o->pendingDestroy() && o->name_ == name) return o->handle();
   }
   return {};
 }
@@ -468,8 +485,9 @@ void Engine::LoadScene(const std::string& sceneJson, const std::string& sourceNa
 void Engine::UnloadSceneObjects() {
   RequireMainThread("UnloadSceneObjects");
   std::vector<ObjectHandle> doomed;
+  // Whole trees by their root's flag.
   for (const auto& o : state_->objects) {
-    if (!o->survive_scene_) doomed.push_back(o->handle());
+    if (o->parent_ == nullptr && !o->survive_scene_) doomed.push_back(o->handle());
   }
   for (auto& h : doomed) {
     if (SceneObject* o = h.Get()) state_->DestroyNow(o);

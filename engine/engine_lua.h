@@ -11,7 +11,8 @@
 //   Time:        time, deltaTime, unscaledTime, frameCount, timeScale (read/write),
 //                realtimeSinceStartup
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
-//   GameObject:  name (read/write), activeSelf, SetActive(b)
+//   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
+//                childCount, GetChild(i) (0-based), SetParent(go or nil)
 //   Component:   gameObject, name, enabled (read/write)
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once

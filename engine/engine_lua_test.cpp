@@ -111,5 +111,47 @@ TEST_F(EngineLuaTest, EngineObjectsAreWeakInScripts) {
   EXPECT_TRUE(Eval<bool>("again == nil")) << "a destroyed handle is pushed as nil";
 }
 
+TEST_F(EngineLuaTest, ScriptsWalkAndChangeTheHierarchy) {
+  ObjectHandle root = Engine::Get().CreateObject("Root");
+  ObjectHandle a = Engine::Get().CreateObject("A");
+  ObjectHandle b = Engine::Get().CreateObject("B");
+  vm->SetGlobal("root", root);
+  vm->SetGlobal("a", a);
+  vm->SetGlobal("b", b);
+  vm->DoString(R"(
+    assert(root.parent == nil and root.childCount == 0)
+    a:SetParent(root)
+    b:SetParent(root)
+    assert(root.childCount == 2 and root:GetChild(0) == a and root:GetChild(1) == b)
+    assert(rawequal(a.parent, root))
+    root:SetActive(false)
+    assert(a.activeSelf == true and a.activeInHierarchy == false)
+    root:SetActive(true)
+    b:SetParent(nil)
+    assert(b.parent == nil and root.childCount == 1)
+  )");
+  EXPECT_EQ(a->parent(), root);
+  EXPECT_FALSE(b->parent());
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case errors[] = {
+      {"root:GetChild(1)", "out of bounds"},
+      {"root:GetChild(-1)", "out of bounds"},
+      {"root:SetParent(a)", "descendant"},
+      {"a:SetParent(a)", "own parent"},
+  };
+  for (const auto& c : errors) {
+    try {
+      vm->DoString(c.code);
+      ADD_FAILURE() << "accepted: " << c.code;
+    } catch (const qz::lua::LuaError& e) {
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
+    }
+  }
+  EXPECT_FALSE(root->parent());
+}
+
 }  // namespace
 }  // namespace qz::engine

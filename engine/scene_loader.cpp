@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -23,7 +24,10 @@ struct PlannedComponent {
 
 struct PlannedObject {
   std::string name;
+  std::string where;
   bool survive = false;
+  std::optional<std::string> parentName;
+  int parent = -1;  // index into the plan
   std::vector<PlannedComponent> components;
 };
 
@@ -74,6 +78,24 @@ PlannedComponent PlanComponent(const json& node, const std::string& source, cons
   return planned;
 }
 
+// A parent is named: the first object of that name in the same file.
+void ResolveParents(std::vector<PlannedObject>& plan, const std::string& source) {
+  for (auto& obj : plan) {
+    if (!obj.parentName) continue;
+    for (std::size_t i = 0; i < plan.size() && obj.parent < 0; ++i) {
+      if (plan[i].name == *obj.parentName) obj.parent = static_cast<int>(i);
+    }
+    if (obj.parent < 0) Fail(source, obj.where, "no object named \"" + *obj.parentName + "\" for \"parent\"");
+  }
+  for (const auto& obj : plan) {
+    // A chain longer than the plan has come back to an object it passed.
+    std::size_t steps = 0;
+    for (int p = obj.parent; p >= 0; p = plan[static_cast<std::size_t>(p)].parent) {
+      if (++steps > plan.size()) Fail(source, obj.where, "the \"parent\" chain loops back to the object");
+    }
+  }
+}
+
 std::vector<PlannedObject> Plan(const std::string& text, const std::string& source) {
   json root;
   try {
@@ -91,7 +113,7 @@ std::vector<PlannedObject> Plan(const std::string& text, const std::string& sour
     const json& node = (*objects)[i];
     std::string where = "objects[" + std::to_string(i) + "]";
     if (!node.is_object()) Fail(source, where, "an object entry must be a JSON object");
-    RejectUnknownKeys(node, {"name", "survive", "components"}, source, where);
+    RejectUnknownKeys(node, {"name", "survive", "parent", "components"}, source, where);
     PlannedObject obj;
     auto name = node.find("name");
     if (name == node.end()) Fail(source, where, "missing \"name\"");
@@ -102,6 +124,11 @@ std::vector<PlannedObject> Plan(const std::string& text, const std::string& sour
       if (!s->is_boolean()) Fail(source, where, "\"survive\" must be true or false");
       obj.survive = s->get<bool>();
     }
+    if (auto p = node.find("parent"); p != node.end()) {
+      if (!p->is_string()) Fail(source, where, "\"parent\" must be a string");
+      obj.parentName = p->get<std::string>();
+    }
+    obj.where = where;
     if (auto comps = node.find("components"); comps != node.end()) {
       if (!comps->is_array()) Fail(source, where, "\"components\" must be an array");
       for (std::size_t k = 0; k < comps->size(); ++k) {
@@ -110,6 +137,7 @@ std::vector<PlannedObject> Plan(const std::string& text, const std::string& sour
     }
     plan.push_back(std::move(obj));
   }
+  ResolveParents(plan, source);
   return plan;
 }
 
@@ -127,12 +155,15 @@ void LoadSceneJson(const std::string& text, const std::string& sourceName) {
     for (auto& c : p.components) o->Attach(std::move(c.component), c.type, false);
     created.push_back(o);
   }
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].parent >= 0) created[i]->SetParent(created[static_cast<std::size_t>(plan[i].parent)]);
+  }
   // Every object exists before the first Awake runs.
   EngineState& s = GetEngineState();
   for (auto& o : created) {
     if (!o) continue;
     for (auto& h : o->components()) {
-      if (Component* c = h.Get(); c != nullptr && o->activeSelf()) s.WakeAndEnable(*c);
+      if (Component* c = h.Get(); c != nullptr && o->activeInHierarchy()) s.WakeAndEnable(*c);
     }
   }
 }

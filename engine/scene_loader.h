@@ -1,8 +1,10 @@
 // Scene files (scene.json):
 //   {"objects": [{"name": "Boot", "survive": false,
 //                 "components": [{"type": "ScriptExecutor", "fields": {"_scriptText": "..."}}]}]}
-// "name" is required; "survive" (default false), "components" and "fields" are optional. Unknown
-// keys, unknown component types, unknown fields and values of the wrong kind are errors.
+// "name" is required; "survive" (default false), "parent", "components" and "fields" are optional.
+// "parent" names the first object of that name in the same file; the object becomes its last child
+// (children in file order). Unknown keys, unknown component types, unknown fields, values of the
+// wrong kind, an unknown parent and a parent chain that loops are errors.
 //
 // A load validates the whole file before it changes anything; then it destroys every object not
 // marked to survive scenes and creates the scene's objects with their components. Field values are

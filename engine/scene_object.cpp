@@ -2,8 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "engine/component_registry.h"
 #include "engine/engine_state.h"
@@ -28,20 +30,103 @@ SceneObject::~SceneObject() = default;
 void SceneObject::SetActive(bool active) {
   RequireMainThread("SetActive");
   if (active_ == active || destroying_) return;
+  const bool wasActive = activeInHierarchy();
   active_ = active;
-  EngineState& s = GetEngineState();
-  std::vector<Handle<Component>> list = components();
-  for (auto& h : list) {
-    Component* c = h.Get();
-    if (c == nullptr || c->destroying_) continue;
-    if (active) {
-      if (!active_) break;  // deactivated again by a callback
-      s.WakeAndEnable(*c);
-    } else {
-      s.SendDisable(*c);
-      if (Component* still = h.Get()) s.FinishCoroutines(*still);
+  PropagateActivity(wasActive);
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (!o->active_) return false;
+  }
+  return true;
+}
+
+bool SceneObject::pendingDestroy() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (o->pending_destroy_) return true;
+  }
+  return false;
+}
+
+void SceneObject::PropagateActivity(bool wasActive) {
+  const bool nowActive = activeInHierarchy();
+  if (nowActive == wasActive) return;
+  // The objects that flip: this one and every descendant active by itself (an inactive one keeps
+  // its whole subtree inactive either way), parents before children.
+  std::vector<ObjectHandle> affected;
+  std::vector<SceneObject*> todo{this};
+  while (!todo.empty()) {
+    SceneObject* o = todo.back();
+    todo.pop_back();
+    affected.push_back(o->handle());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+      if ((*it)->active_) todo.push_back(*it);
     }
   }
+  EngineState& s = GetEngineState();
+  for (auto& oh : affected) {
+    SceneObject* o = oh.Get();
+    if (o == nullptr || o->destroying_) continue;
+    for (auto& h : o->components()) {
+      // A callback may have flipped the object back (or moved it); its own change has then dealt
+      // with the remaining components.
+      if (o->activeInHierarchy() != nowActive) break;
+      Component* c = h.Get();
+      if (c == nullptr || c->destroying_) continue;
+      if (nowActive) {
+        s.WakeAndEnable(*c);
+      } else {
+        s.SendDisable(*c);
+        if (Component* still = h.Get()) s.FinishCoroutines(*still);
+      }
+    }
+  }
+}
+
+ObjectHandle SceneObject::parent() const { return parent_ != nullptr ? parent_->handle() : ObjectHandle(); }
+
+ObjectHandle SceneObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    throw std::out_of_range("GetChild: index " + std::to_string(index) + " is out of bounds for " + name_ + " with " +
+                            std::to_string(childCount()) + " children");
+  }
+  return children_[static_cast<std::size_t>(index)]->handle();
+}
+
+std::vector<ObjectHandle> SceneObject::children() const {
+  std::vector<ObjectHandle> out;
+  out.reserve(children_.size());
+  for (const SceneObject* c : children_) out.push_back(c->handle());
+  return out;
+}
+
+void SceneObject::SetParent(const ObjectHandle& parent) {
+  RequireMainThread("SetParent");
+  SceneObject* p = parent.Get();
+  if (p == parent_) return;
+  for (const SceneObject* a = p; a != nullptr; a = a->parent_) {
+    if (a == this) {
+      throw std::invalid_argument(p == this ? "SetParent: " + name_ + " cannot be its own parent"
+                                            : "SetParent: " + name_ + " cannot be moved under its own descendant " +
+                                                  p->name_);
+    }
+  }
+  if (destroying_ || (p != nullptr && p->destroying_)) {
+    throw std::logic_error("SetParent: " + (destroying_ ? name_ : p->name_) + " is being destroyed");
+  }
+  const bool wasActive = activeInHierarchy();
+  Unlink();
+  parent_ = p;
+  if (p != nullptr) p->children_.push_back(this);
+  PropagateActivity(wasActive);
+}
+
+void SceneObject::Unlink() {
+  if (parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
 }
 
 Handle<Component> SceneObject::AddComponentByName(const std::string& className) {
@@ -73,7 +158,7 @@ Handle<Component> SceneObject::Attach(std::unique_ptr<Component> component, std:
   c->class_name_ = std::move(className);
   components_.push_back(std::move(component));
   Handle<Component> h = c->handle();
-  if (wake && active_) GetEngineState().WakeAndEnable(*c);
+  if (wake && activeInHierarchy()) GetEngineState().WakeAndEnable(*c);
   return h;
 }
 

@@ -2,6 +2,11 @@
 //
 // Created by Engine::CreateObject (or a scene load) and destroyed by Engine::Destroy /
 // DestroyImmediate or by a scene load unless marked to survive scenes. Main-thread only.
+//
+// Hierarchy: an object may have a parent and ordered children (in the order they were attached).
+// Destroying an object destroys its children with it; an object is active in the hierarchy only
+// while it and all its parents are active; a scene load keeps or destroys whole trees by their
+// root's survive flag.
 #pragma once
 
 #include <memory>
@@ -33,8 +38,26 @@ class SceneObject final : public Object {
   // components that never woke and enables the enabled ones.
   bool activeSelf() const { return active_; }
   void SetActive(bool active);
+  // Active itself and every parent active: only then do its components run.
+  bool activeInHierarchy() const;
 
-  // Kept across scene loads (DontDestroyOnLoad).
+  // --- hierarchy ---
+  // The parent, null for a root.
+  ObjectHandle parent() const;
+  int childCount() const { return static_cast<int>(children_.size()); }
+  // The child at `index` (0-based, in the order attached); std::out_of_range outside 0..count-1.
+  ObjectHandle GetChild(int index) const;
+  // Every child, in order.
+  std::vector<ObjectHandle> children() const;
+  // Moves the object under `parent` as its last child, or to the roots for a null (or destroyed)
+  // handle; the same parent again changes nothing. Components are enabled or disabled when that
+  // changes whether the object is active in the hierarchy. Throws std::invalid_argument when
+  // `parent` is the object itself or one of its descendants, std::logic_error when either object
+  // is being destroyed.
+  void SetParent(const ObjectHandle& parent);
+
+  // Kept across scene loads (DontDestroyOnLoad). Only a root's flag counts: children follow their
+  // root.
   bool surviveScene() const { return survive_scene_; }
   void SetSurviveScene(bool survive) { survive_scene_ = survive; }
 
@@ -42,8 +65,8 @@ class SceneObject final : public Object {
   bool hidden() const { return hidden_; }
   void SetHidden(bool hidden) { hidden_ = hidden; }
 
-  // Destroy was asked and the object is waiting for the end of the frame (or its delay).
-  bool pendingDestroy() const { return pending_destroy_; }
+  // Destroy was asked for the object or one of its parents, and it waits for the end of the frame.
+  bool pendingDestroy() const;
 
   ObjectHandle handle() const { return ObjectHandle::From(const_cast<SceneObject*>(this)); }
 
@@ -88,7 +111,14 @@ class SceneObject final : public Object {
   friend class Component;
   friend struct EngineState;
 
+  // Applies a change of activeInHierarchy (from `wasActive`) to this object and its subtree.
+  void PropagateActivity(bool wasActive);
+  // Leaves the parent's list of children (the object becomes a root).
+  void Unlink();
+
   std::string name_;
+  SceneObject* parent_ = nullptr;        // the engine owns every object; these only link them
+  std::vector<SceneObject*> children_;
   bool active_ = true;
   bool survive_scene_ = false;
   bool hidden_ = false;
