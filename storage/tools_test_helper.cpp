@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/scene_object.h"
@@ -13,6 +14,18 @@ using qz::engine::ObjectHandle;
 ObjectHandle Tools_test::GetSceneObjectByName(const ObjectHandle& parent, const std::optional<std::string>& name) {
   if (!parent || !name) return {};
   if (parent->name() == *name) return parent;
+  // Depth first, each child before its own children and those before the next sibling.
+  std::vector<ObjectHandle> todo;
+  auto pushChildren = [&todo](const ObjectHandle& o) {
+    for (int i = o->childCount() - 1; i >= 0; --i) todo.push_back(o->GetChild(i));
+  };
+  pushChildren(parent);
+  while (!todo.empty()) {
+    ObjectHandle o = std::move(todo.back());
+    todo.pop_back();
+    if (o->name() == *name) return o;
+    pushChildren(o);
+  }
   return {};
 }
 

@@ -26,9 +26,9 @@ class Tools_test {
 
   static inline bool useAB = false;
 
-  // `parent` itself when its name equals `name`; else the first descendant, depth first, of that
-  // exact name (inactive ones included); null when either is absent or nothing matches. The
-  // engine's objects have no children yet, so only `parent` itself can match.
+  // `parent` itself when its name equals `name`; else the first descendant, depth first (a child,
+  // then its own subtree, then the next child), of that exact name, inactive ones and ones pending
+  // destruction included; null when either is absent or nothing matches.
   static qz::engine::ObjectHandle GetSceneObjectByName(const qz::engine::ObjectHandle& parent,
                                                        const std::optional<std::string>& name);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/application.h"
 #include "engine/component_registry.h"
@@ -104,13 +106,50 @@ TEST_F(ToolsTestHelperTest, AddComponentByClassName) {
   EXPECT_THROW(Tools_test::AddComponent({}, "Marker"), std::runtime_error);
 }
 
-TEST_F(ToolsTestHelperTest, SceneObjectByName) {
-  auto go = Engine::Get().CreateObject("Root");
-  go->SetActive(false);
-  EXPECT_EQ(Tools_test::GetSceneObjectByName(go, std::string("Root")).Get(), go.Get());
-  EXPECT_FALSE(Tools_test::GetSceneObjectByName(go, std::string("root")));
-  EXPECT_FALSE(Tools_test::GetSceneObjectByName(go, std::nullopt));
-  EXPECT_FALSE(Tools_test::GetSceneObjectByName({}, std::string("Root")));
+TEST_F(ToolsTestHelperTest, SceneObjectByNameSearchesDepthFirst) {
+  // Root (inactive) > [A > [A1 > [Target (inactive)], Sibling], Target]: depth first meets the deep
+  // Target before the shallow one.
+  Engine& e = Engine::Get();
+  auto make = [&](const char* name, const qz::engine::ObjectHandle& parent) {
+    auto o = e.CreateObject(name);
+    o->SetParent(parent);
+    return o;
+  };
+  auto root = make("Root", {});
+  auto a = make("A", root);
+  auto a1 = make("A1", a);
+  auto deep = make("Target", a1);
+  auto sibling = make("Sibling", a);
+  auto shallow = make("Target", root);
+  make("Outside", {});
+  deep->SetActive(false);
+  root->SetActive(false);
+  struct Case {
+    qz::engine::ObjectHandle parent;
+    std::optional<std::string> name;
+    qz::engine::ObjectHandle expected;
+  };
+  const Case cases[] = {
+      {root, "Root", root},
+      {root, "Target", deep},
+      {root, "A1", a1},
+      {root, "Sibling", sibling},
+      {a1, "Target", deep},
+      {sibling, "Target", {}},  // only below the given object
+      {a, "Outside", {}},
+      {root, "target", {}},     // case-sensitive
+      {root, "Targe", {}},      // whole names only
+      {root, "", {}},
+      {root, std::nullopt, {}},
+      {{}, "Root", {}},
+  };
+  for (const auto& c : cases) {
+    auto found = Tools_test::GetSceneObjectByName(c.parent, c.name);
+    EXPECT_EQ(found.Get(), c.expected.Get())
+        << (c.parent ? c.parent->name() : "null") << " / " << c.name.value_or("(absent)");
+  }
+  e.DestroyImmediate(deep);
+  EXPECT_EQ(Tools_test::GetSceneObjectByName(root, std::string("Target")).Get(), shallow.Get());
 }
 
 }  // namespace
