@@ -11,6 +11,8 @@
 #include "platform/crash_report_behaviour.h"
 #include "script_host/script_executor.h"
 #include "script_host/script_host_lua.h"
+#include "storage/storage_files_lua.h"
+#include "storage/storage_http_lua.h"
 #include "storage/storage_prefs_lua.h"
 
 namespace qz::app {
@@ -23,6 +25,8 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterNetPacketLua);
   qz::lua::Bindings::Add(&RegisterNetSocketLua);
   qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
+  qz::lua::Bindings::Add(&RegisterStorageFilesLua);
+  qz::lua::Bindings::Add(&RegisterStorageHttpLua);
 
   LuaUsage::ScriptExecutor::RegisterComponent();
   qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
