@@ -13,9 +13,9 @@ PACKAGES=(
   # storage, ciphers, text
   libsqlite3-dev libssl-dev openssl libpcre2-dev libpugixml-dev nlohmann-json3-dev
   # content delivery and archives
-  libcurl4-openssl-dev libzip-dev zip unzip liblzma-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libzip-dev zip unzip libcpp-httplib-dev
   # images
-  libqrencode-dev libstb-dev
+  libstb-dev
 )
 
 missing=()
