@@ -77,6 +77,13 @@ bool DerivesFrom(lua_State* L, ClassId from, ClassId want) {
   return false;
 }
 
+ClassId DynamicClass(lua_State* L, const std::type_info& dynamic, ClassId declared) {
+  auto& classes = Vm::From(L).classes();
+  auto it = classes.by_type.find(std::type_index(dynamic));
+  if (it == classes.by_type.end() || !DerivesFrom(L, it->second, declared)) return declared;
+  return it->second;
+}
+
 int MatchObject(lua_State* L, int idx, ClassId want, bool nil_ok) {
   if (lua_isnoneornil(L, idx)) return nil_ok ? 1 : 0;
   ObjectBox* box = ToBox(L, idx);

@@ -24,7 +24,8 @@ constexpr ClassId ClassIdOf() {
   return &ClassTag<std::remove_cv_t<T>>::tag;
 }
 
-// Lives inside a full userdata. cls is the class the object was pushed as.
+// Lives inside a full userdata. cls is the class the object was pushed as: its most-derived
+// registered class, which may lie below the holder's own class.
 struct ObjectBox {
   explicit ObjectBox(ClassId c) : cls(c) {}
   virtual ~ObjectBox() = default;
@@ -38,11 +39,17 @@ struct ObjectBox {
   ClassId cls;
 };
 
+// `complete`: cls is the object's dynamic class, not T, so the object is handed out as its
+// complete object (which is what a pointer to its most-derived class points at).
 template <class T, class H>
 struct HolderBox final : ObjectBox {
-  HolderBox(ClassId c, H h) : ObjectBox(c), holder(std::move(h)) {}
+  HolderBox(ClassId c, H h, bool complete = false) : ObjectBox(c), holder(std::move(h)), as_complete(complete) {}
   void* Get() const noexcept override {
-    return const_cast<void*>(static_cast<const void*>(HolderTraits<T>::Get(holder)));
+    const T* p = HolderTraits<T>::Get(holder);
+    if constexpr (std::is_polymorphic_v<T>) {
+      if (as_complete) return const_cast<void*>(dynamic_cast<const void*>(p));
+    }
+    return const_cast<void*>(static_cast<const void*>(p));
   }
   std::shared_ptr<void> Owner() const override {
     if constexpr (std::is_same_v<H, std::shared_ptr<T>>) {
@@ -52,6 +59,7 @@ struct HolderBox final : ObjectBox {
     }
   }
   H holder;
+  bool as_complete;
 };
 
 // The box of a Lua value when it is a bound object, else nullptr.
@@ -69,7 +77,13 @@ bool PushCached(lua_State* L, ClassId cls, const void* object);
 void AttachClass(lua_State* L, ClassId cls, const void* object, const std::type_info& type);
 // Whether `from` is `want` or derives from it in the VM's registered class graph.
 bool DerivesFrom(lua_State* L, ClassId from, ClassId want);
+// The class registered in this VM for the C++ type `dynamic` when it derives from `declared` in the
+// registered graph, else `declared`.
+ClassId DynamicClass(lua_State* L, const std::type_info& dynamic, ClassId declared);
 
+// A polymorphic object goes to Lua as its most-derived registered class, so a T handed out through
+// a holder or pointer of its base still shows its own members. One userdata per object and class:
+// the cache is keyed by the pointer of the class pushed as.
 template <class T, class H>
 void PushHolder(lua_State* L, H holder) {
   T* p = HolderTraits<T>::Get(holder);
@@ -77,10 +91,22 @@ void PushHolder(lua_State* L, H holder) {
     lua_pushnil(L);
     return;
   }
-  if (PushCached(L, ClassIdOf<T>(), p)) return;
+  ClassId cls = ClassIdOf<T>();
+  const void* key = p;
+  bool complete = false;
+  if constexpr (std::is_polymorphic_v<T>) {
+    if (const std::type_info& dynamic = typeid(*p); dynamic != typeid(T)) {
+      if (ClassId d = DynamicClass(L, dynamic, cls); d != cls) {
+        cls = d;
+        key = dynamic_cast<const void*>(p);
+        complete = true;
+      }
+    }
+  }
+  if (PushCached(L, cls, key)) return;
   void* mem = lua_newuserdatauv(L, sizeof(HolderBox<T, H>), 0);
-  new (mem) HolderBox<T, H>(ClassIdOf<T>(), std::move(holder));
-  AttachClass(L, ClassIdOf<T>(), p, typeid(T));
+  new (mem) HolderBox<T, H>(cls, std::move(holder), complete);
+  AttachClass(L, cls, key, typeid(T));
 }
 
 template <class T, class = void>

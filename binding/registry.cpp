@@ -223,6 +223,7 @@ void EnsureClass(Vm& vm, ClassId cls, const std::type_info& type) {
   info.table = luaL_ref(L, LUA_REGISTRYINDEX);
 
   vm.classes().infos.emplace(cls, std::move(info));
+  vm.classes().by_type.emplace(std::type_index(type), cls);
 }
 
 void PlaceClass(Vm& vm, ClassId cls, std::string_view ns, std::string_view name) {

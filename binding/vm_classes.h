@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -28,6 +29,8 @@ struct ClassInfo {
 
 struct Vm::Classes {
   std::unordered_map<detail::ClassId, ClassInfo> infos;
+  // The registered class of each C++ type, for pushing an object as its dynamic class.
+  std::unordered_map<std::type_index, detail::ClassId> by_type;
   int cache = LUA_NOREF;            // weak-valued table: object pointer -> userdata
   int unbound_meta = LUA_NOREF;     // metatable for objects of classes never registered
   int set_meta = LUA_NOREF;         // metatable of overload-set userdata

@@ -170,18 +170,31 @@ TEST_F(StorageFilesLuaTest, AssetHelpersAndShader) {
     ok, err = pcall(T.AddComponent, GO, "NoSuchClass")
     assert(not ok and tostring(err):find("NoSuchClass"), tostring(err))
 
-    local added = T.AddComponent(GO, "FindShader")
-    assert(added ~= nil and added.enabled == true and added.gameObject == GO)
-  )");
-  // The binder pushes a component by its static type, so the fields are checked on the typed handle.
-  vm_->SetGlobal("F", go->GetComponent<FindShader>());
-  Run(R"(
-    local f = F
-    assert(f ~= nil and f.IsImage == true and f.IsParticle == false and f.IsSkinMeshRender == false)
+    local f = T.AddComponent(GO, "FindShader")
+    assert(f ~= nil and f.enabled == true and f.gameObject == GO)
+    assert(getmetatable(f).__name == "FindShader", "a component by class name reads as its own class")
+    assert(f.IsImage == true and f.IsParticle == false and f.IsSkinMeshRender == false)
     assert(f.ShaderName == nil)
     f.ShaderName = "Unlit/Color"
     f.IsImage = false
     assert(f.ShaderName == "Unlit/Color" and f.IsImage == false and FindShader == CS.FindShader)
+    ADDED = f
+  )");
+  auto shader = go->GetComponent<FindShader>();
+  ASSERT_TRUE(shader);
+  EXPECT_EQ(shader->ShaderName, std::optional<std::string>("Unlit/Color"));
+  vm_->SetGlobal("F", shader);
+  Run(R"(assert(rawequal(F, ADDED), "one value per component"))");
+
+  auto child = Engine::Get().CreateObject("Child");
+  child->SetParent(go);
+  auto grandchild = Engine::Get().CreateObject("Deep");
+  grandchild->SetParent(child);
+  grandchild->SetActive(false);
+  Run(R"(
+    local deep = Tools_test.GetSceneObjectByName(GO, "Deep")
+    assert(deep ~= nil and deep.name == "Deep" and deep.parent.parent == GO)
+    assert(Tools_test.GetSceneObjectByName(GO, "deep") == nil)
   )");
 }
 
