@@ -75,7 +75,9 @@ TEST(Descramble, KeyPositionsAndReversalRules) {
   for (const auto& c : cases) {
     Key effective = c.key;
     if (c.reversed) std::reverse(effective.begin(), effective.end());
-    std::vector<std::uint8_t> bytes = {0x14, 0x12, 0x08, 0x07, 0xEE};
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(50);
+    for (std::uint8_t b : {0x14, 0x12, 0x08, 0x07, 0xEE}) bytes.push_back(b);
     bytes.insert(bytes.end(), c.key.begin(), c.key.end());
     for (int i = 0; i < 20; ++i) bytes.push_back(effective[i % 10]);  // XOR with itself gives 0
     const std::string tail = "tail-stays-as-is";

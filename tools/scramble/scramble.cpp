@@ -5,7 +5,11 @@
 namespace qz::tools {
 
 std::vector<std::uint8_t> Scramble(std::span<const std::uint8_t> payload, const ScrambleKey& key, std::uint8_t spare) {
-  std::vector<std::uint8_t> out = {0x14, 0x12, 0x08, 0x07, spare};
+  std::vector<std::uint8_t> out;
+  out.reserve(5 + key.size() + payload.size());
+  for (std::uint8_t b : {std::uint8_t{0x14}, std::uint8_t{0x12}, std::uint8_t{0x08}, std::uint8_t{0x07}, spare}) {
+    out.push_back(b);
+  }
   out.insert(out.end(), key.begin(), key.end());
   out.insert(out.end(), payload.begin(), payload.end());
   ScrambleKey effective = key;
