@@ -24,6 +24,7 @@
 #include "foundation/loom.h"
 #include "storage/asset_bundle_stream.h"
 #include "storage/find_shader.h"
+#include "storage/script_test_support.h"
 #include "storage/tools_test_helper.h"
 
 namespace {
@@ -31,19 +32,14 @@ namespace {
 namespace fs = std::filesystem;
 using qz::engine::Engine;
 
-class StorageFilesLuaTest : public ::testing::Test {
+class StorageFilesLuaTest : public Tools::testing::ScriptTest {
  protected:
   void SetUp() override {
     Engine::Reset();
     QZPlat::Loom::ResetForTests();
     qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
     qz::lua::Bindings::Add(&RegisterStorageFilesLua);
-    std::string tmpl = (fs::temp_directory_path() / "qzfileslua-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    qz::engine::Application::SetPersistentDataPath(dir_.string());
-    vm_ = qz::lua::Vm::Create();
-    vm_->SetGlobal("TMP", dir_.string());
+    ScriptTest::SetUp();
     Tools_test::useAB = false;
   }
   void TearDown() override {
@@ -52,15 +48,7 @@ class StorageFilesLuaTest : public ::testing::Test {
     Engine::Reset();
     qz::engine::Graphic::ResetDefaultMaterial();
     Tools_test::useAB = false;
-    fs::remove_all(dir_);
-  }
-  // Runs a chunk; a failed assert fails the test with the script's message.
-  void Run(const char* code) {
-    try {
-      vm_->DoString(code);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
+    ScriptTest::TearDown();
   }
   // Steps frames until the global `name` is true; false after 10 s of real time.
   bool StepUntil(const char* name) {
@@ -72,8 +60,6 @@ class StorageFilesLuaTest : public ::testing::Test {
       Engine::Get().Step(0.01f);
     }
   }
-  fs::path dir_;
-  std::shared_ptr<qz::lua::Vm> vm_;
   qz::engine::LogCapture log_;
 };
 

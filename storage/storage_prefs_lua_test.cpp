@@ -12,37 +12,23 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "storage/script_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StoragePrefsLuaTest : public ::testing::Test {
+class StoragePrefsLuaTest : public Tools::testing::ScriptTest {
  protected:
   void SetUp() override {
     qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
-    std::string tmpl = (fs::temp_directory_path() / "qzlua-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    qz::engine::Application::SetPersistentDataPath(dir_.string());
-    vm_ = qz::lua::Vm::Create();
-    vm_->SetGlobal("TMP", dir_.string());
+    ScriptTest::SetUp();
   }
   void TearDown() override {
     vm_->Close();
-    qz::engine::PlayerPrefs::Close();
-    fs::remove_all(dir_);
+    qz::engine::PlayerPrefs::Close();  // before its folder goes
+    ScriptTest::TearDown();
   }
-  // Runs a chunk; a failed assert fails the test with the script's message.
-  void Run(const char* code) {
-    try {
-      vm_->DoString(code);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
-  fs::path dir_;
-  std::shared_ptr<qz::lua::Vm> vm_;
 };
 
 TEST_F(StoragePrefsLuaTest, DataSave) {
