@@ -141,10 +141,12 @@ std::vector<uint8_t> ReadWhole(const std::string& path) {
   return bytes;
 }
 
-// Extracts one file entry; throws on any failure (the caller removes the partial file).
-void CopyEntry(zip_file_t* zf, const fs::path& out) {
+// Extracts one file entry; throws on any failure. `opened` tells whether `out` had been opened
+// (and so truncated) when it failed: only then is the partial file the caller's to remove.
+void CopyEntry(zip_file_t* zf, const fs::path& out, bool& opened) {
   std::FILE* f = std::fopen(out.c_str(), "wb");
   if (f == nullptr) throw std::runtime_error("cannot create " + out.string() + ": " + std::strerror(errno));
+  opened = true;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
   static thread_local char iobuf[1 << 16];
   std::setvbuf(f, iobuf, _IOFBF, sizeof iobuf);
@@ -364,13 +366,16 @@ void ZipHelper::UnZip(const std::optional<std::string>& zipFilePath, const std::
       std::cout << "cannot extract " << name << ": " << msg << "\n";
       continue;
     }
+    bool opened = false;
     try {
-      CopyEntry(zf, out);
+      CopyEntry(zf, out, opened);
       zip_fclose(zf);
     } catch (const std::exception& e) {
       zip_fclose(zf);
       std::error_code ec;
-      fs::remove(out, ec);  // a failed entry is not left behind half written
+      // A failed entry is not left behind half written; what was there and could not be opened
+      // (a folder of that name, a file it may not replace) stays.
+      if (opened) fs::remove(out, ec);
       std::cout << "cannot extract " << name << ": " << e.what() << "\n";
     }
   }

@@ -65,9 +65,9 @@ class ZipHelper {
   // Extracts the archive into `unZipDir` (absent or empty: a folder beside the archive named after
   // it). Throws "压缩文件不能为空！" for an empty path, FileNotFoundException "压缩文件不存在！" for a
   // missing archive, and std::runtime_error for an unreadable archive, a damaged entry header or a
-  // folder that cannot be created. A file that cannot be written or whose data fails (CRC,
-  // damaged data, a password it needs) is removed, reported on standard output, and the next entry
-  // follows.
+  // folder that cannot be created. A file whose writing or data fails (CRC, damaged data, a
+  // password it needs) is removed, reported on standard output, and the next entry follows; what
+  // could not be opened for writing (a folder of that name, say) is left as it was.
   static void UnZip(const std::optional<std::string>& zipFilePath, const std::optional<std::string>& unZipDir);
 
   // Every file under the folder, flat (file name only), with its last-write time. ".zip" is

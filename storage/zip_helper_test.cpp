@@ -214,6 +214,18 @@ TEST_F(ZipHelperTest, EntryFailingItsCrcIsRemovedOthersExtracted) {
   EXPECT_EQ(Read(P("out/c.txt")), "CCCCCCCC");
 }
 
+TEST_F(ZipHelperTest, EntryThatCannotBeCreatedLeavesWhatWasThere) {
+  // A folder already in the target where the archive holds a file of that name.
+  fs::create_directories(P("out/taken"));
+  const std::string archive = P("clash.zip");
+  MakeRawArchive(archive, {{"taken", "file data"}, {"next.txt", "next"}});
+  ::testing::internal::CaptureStdout();
+  ZipHelper::UnZip(archive, P("out"));
+  EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("taken"));
+  EXPECT_TRUE(fs::is_directory(P("out/taken")));
+  EXPECT_EQ(Read(P("out/next.txt")), "next");
+}
+
 TEST_F(ZipHelperTest, DamagedArchiveRaises) {
   const std::string archive = P("bad.zip");
   MakeRawArchive(archive, {{"a.txt", "AAAA"}, {"b.txt", "BBBB"}});
