@@ -125,6 +125,18 @@ TEST_F(HostTest, FirstInstanceBuildsTheHostObjectAndTheSecondReturnsIt) {
   EXPECT_EQ(LuaEnvManager::Instance(), host);
 }
 
+TEST_F(HostTest, ScriptsSeeTheHostAsAComponentOfItsObject) {
+  auto host = LuaEnvManager::Instance();
+  host->LuaEnv()->DoString(R"(
+    local h = LuaUsage.LuaEnvManager.Instance
+    object_name, enabled = h.gameObject.name, h.enabled
+    same = CS.LuaUsage.LuaEnvManager.Instance == h
+  )");
+  EXPECT_EQ(host->LuaEnv()->Global("object_name")->As<std::string>(), "LuaEnvManager");
+  EXPECT_TRUE(host->LuaEnv()->Global("enabled")->As<bool>());
+  EXPECT_TRUE(host->LuaEnv()->Global("same")->As<bool>());
+}
+
 TEST_F(HostTest, InstanceOffTheMainThreadCreatesNothing) {
   bool threw = false;
   std::thread([&] {

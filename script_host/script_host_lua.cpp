@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
+
 #include "binding/registry.h"
-#include "engine/engine_lua.h"
 #include "script_host/lua_env.h"
 #include "script_host/lua_env_manager.h"
 #include "script_host/script_executor.h"
@@ -17,7 +18,7 @@ namespace LuaUsage {
 
 void RegisterScriptHostLua(qz::lua::Registry& r) {
   auto ns = r.Namespace("LuaUsage");
-  ns.Class<LuaEnvManager>("LuaEnvManager")
+  ns.Class<LuaEnvManager, qz::engine::Component>("LuaEnvManager")
       .StaticProperty("Instance", &LuaEnvManager::Instance)
       .StaticProperty("Alive", &LuaEnvManager::Alive)
       .StaticMethod("DestroySelf", &LuaEnvManager::DestroySelf)
@@ -30,10 +31,10 @@ void RegisterScriptHostLua(qz::lua::Registry& r) {
       .StaticMethod("wahaha2",
                     [](std::vector<std::uint8_t> bytes) { return std::move(LuaEnvManager::wahaha2(bytes)); });
 
-  ns.Class<SyncThreadInvoke>("SyncThreadInvoke")
+  ns.Class<SyncThreadInvoke, qz::engine::Component>("SyncThreadInvoke")
       .Method("PushInvoke", [](SyncThreadInvoke& q, std::function<void()> action) { q.PushInvoke(std::move(action)); });
 
-  ns.Class<ScriptExecutor>("ScriptExecutor");
+  ns.Class<ScriptExecutor, qz::engine::Component>("ScriptExecutor");
 
   ns.Class<LuaEnv>("LuaEnv")
       .Method("DoString", qz::lua::overloads([](const LuaEnv& e, const std::string& code) { e.DoString(code); },
