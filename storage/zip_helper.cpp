@@ -449,7 +449,7 @@ bool ZipHelper::ZipManyFilesOrDictorys(const std::vector<std::string>& folderOrF
 ZipHelper::FileTable ZipHelper::GetAllFies(const std::string& dir) {
   if (!IsFolder(dir)) {
     std::error_code ec;
-    const std::string full = fs::absolute(dir, ec).string();
+    const std::string full = fs::absolute(dir, ec).lexically_normal().string();
     throw Tools::FileNotFoundException("目录:" + (ec ? dir : full) + "没有找到!");
   }
   FileTable table;
@@ -465,7 +465,7 @@ ZipHelper::FileTable ZipHelper::GetAllFies(const std::string& dir) {
 void ZipHelper::GetAllDirFiles(const std::string& dir, FileTable& filesList) {
   for (const auto& e : fs::directory_iterator(dir)) {
     if (e.is_regular_file()) {
-      const std::string full = fs::absolute(e.path()).string();
+      const std::string full = fs::absolute(e.path()).lexically_normal().string();
       filesList[full] = LastWriteTime(full);
     }
   }

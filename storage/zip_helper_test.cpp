@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <zlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -276,6 +277,27 @@ TEST_F(ZipHelperTest, ZipDirOfMissingFolderLeavesEmptyArchive) {
   }
   EXPECT_TRUE(fs::exists(P("none.zip")));
   EXPECT_TRUE(Entries(P("none.zip")).empty());
+}
+
+TEST_F(ZipHelperTest, FileTableHoldsFullPaths) {
+  Write("tree/a.txt", "a");
+  Write("tree/sub/b.txt", "b");
+  const std::string roundabout = P("tree/sub/../");
+  const ZipHelper::FileTable files = ZipHelper::GetAllFies(roundabout);
+  std::vector<std::string> paths;
+  for (const auto& [path, time] : files) {
+    paths.push_back(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(time, static_cast<std::int64_t>(st.st_mtime)) << path;
+  }
+  EXPECT_THAT(paths, ::testing::UnorderedElementsAre(P("tree/a.txt"), P("tree/sub/b.txt")));
+  try {
+    ZipHelper::GetAllFies(P("tree/sub/../gone"));
+    FAIL();
+  } catch (const Tools::FileNotFoundException& e) {
+    EXPECT_EQ(std::string(e.what()), "目录:" + P("tree/gone") + "没有找到!");
+  }
 }
 
 TEST_F(ZipHelperTest, ZipFileWithLevelNamesArchiveBesideSource) {
