@@ -226,7 +226,7 @@ void LuaEnvManager::MessageSendToLua(const std::string& json) {
 
 void LuaEnvManager::Update() {
   const float now = qz::engine::Time::time();
-  if (now - _LastGcTime > _GcInterval && _LuaEnv) {
+  if (now - _LastGcTime > _GcInterval && _LuaEnv && !_LuaEnv->IsClosed()) {
     _LuaEnv->Tick();
     _LastGcTime = now;
   }

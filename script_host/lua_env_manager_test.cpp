@@ -253,6 +253,15 @@ TEST_F(HostTest, HousekeepingRunsOnlyAfterMoreThanTwoSeconds) {
   EXPECT_FLOAT_EQ(host->LastGcTime(), 2.01f);
 }
 
+TEST_F(HostTest, HousekeepingSkipsAClosedVm) {
+  auto host = LuaEnvManager::Instance();
+  host->LuaEnv()->Close();
+  LogCapture cap;
+  Engine::Get().Step(2.5f);
+  EXPECT_EQ(cap.Count(LogType::Exception), 0u);
+  EXPECT_FLOAT_EQ(host->LastGcTime(), 0.0f);
+}
+
 TEST_F(HostTest, NativeMessageReachesFrameMessageToLua) {
   auto host = LuaEnvManager::Instance();
   {
