@@ -110,6 +110,18 @@ TEST_F(ZipHelperTest, UnZipDefaultTargetIsFolderBesideArchive) {
   }
 }
 
+TEST_F(ZipHelperTest, DefaultNamesReplaceOnlyTheFileNameAtTheEnd) {
+  // Folders named like the file: only the last part of the path is renamed.
+  Write("pack.zip/x.txt", "x");
+  ZipHelper::ZipFile(P("pack.zip/x.txt"), P("pack.zip/pack.zip"));
+  ZipHelper::UnZip(P("pack.zip/pack.zip"), std::nullopt);
+  EXPECT_EQ(Read(P("pack.zip/pack/x.txt")), "x");
+
+  Write("b.txt/b.txt", "bee");
+  ZipHelper::ZipFile(P("b.txt/b.txt"), std::nullopt, 6);
+  EXPECT_THAT(Entries(P("b.txt/b.zip")), ::testing::ElementsAre("b.txt"));
+}
+
 TEST_F(ZipHelperTest, UnZipRefusesMissingOrUnnamedArchive) {
   try {
     ZipHelper::UnZip(std::string(), P("out"));
