@@ -188,6 +188,28 @@ TEST_F(HostTest, BuiltInAssetWinsOverADownloadedFile) {
   EXPECT_EQ(host->LuaEnv()->Global("result")->As<std::string>(), "asset");
 }
 
+TEST_F(HostTest, EarlierPlaceWinsOverALaterOne) {
+  struct Case {
+    bool asset, root, resources;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {true, false, true, "asset"},
+      {false, true, true, "root"},
+      {true, true, true, "asset"},
+  };
+  auto host = LuaEnvManager::Instance();
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string module = "w" + std::to_string(n++);
+    if (c.asset) WriteFile(Asset("p/" + module + ".lua"), "return 'asset'");
+    if (c.root) WriteFile(ScriptRoot() / "p" / (module + ".luac"), "return 'root'");
+    if (c.resources) WriteFile(ScriptRoot() / "Resources" / "p" / (module + ".luac"), "return 'resources'");
+    host->LuaEnv()->DoString("result = require 'p." + module + "'");
+    EXPECT_EQ(host->LuaEnv()->Global("result")->As<std::string>(), c.expected) << module;
+  }
+}
+
 TEST_F(HostTest, LoaderPlacesInOrder) {
   struct Case {
     std::string where;  // "root" or "resources"
