@@ -83,8 +83,13 @@ std::string Save(const pugi::xml_document& doc, bool declaration, bool bom, bool
 }
 
 pugi::xml_node ParseRoot(pugi::xml_document& doc, const std::string& text, const std::string& type) {
+  // UTF-8 unless a byte-order mark says otherwise: an encoding named by the declaration is not
+  // taken. Text of blanks only is kept, so a string of blanks reads back as written.
+  const bool utf8 = !(text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") ||
+                      text.starts_with(std::string_view("\0\0\xFE\xFF", 4)));
   const pugi::xml_parse_result r =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_auto);
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata,
+                      utf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
   if (!r) Fail(std::string(r.description()) + " at offset " + std::to_string(r.offset));
   pugi::xml_node root = doc.document_element();
   if (!root) Fail("no root element");

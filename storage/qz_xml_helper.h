@@ -17,7 +17,9 @@
 // (nested element) and std::vector of any of these (one child per item, named after the item's
 // type: "string", "int", "boolean", "float", "double", "long", ... or the described type name).
 // Reading ignores elements it does not know and leaves fields without an element at their default;
-// a root of another name or a value that does not parse is an error.
+// a root of another name or a value that does not parse is an error. Text is read as UTF-8 unless a
+// byte-order mark names another form (the declaration's encoding is not taken), and blanks are
+// kept, so a string of blanks reads back as written.
 //
 // Text forms: declaration `<?xml version="1.0" encoding="utf-8"?>`; the schema namespaces, when
 // written, are xmlns:xsi and xmlns:xsd on the root. Errors are std::runtime_error.

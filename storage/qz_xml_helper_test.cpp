@@ -150,6 +150,22 @@ TEST_F(QZXmlHelperTest, ReadingAcceptsBomNamespacesAndUnknownElements) {
   EXPECT_EQ(it.Id, "");
 }
 
+TEST_F(QZXmlHelperTest, TextIsKeptAsWrittenAndReadAsUtf8) {
+  // Text of blanks only, and blanks around text, come back unchanged.
+  for (const std::string id : {" ", "  \t ", " a b ", "\n"}) {
+    const Item back = Tools::QZXmlHelper::XmlDeserialize<Item>(Tools::QZXmlHelper::XmlSerialize(Item{id, 1}, false));
+    EXPECT_EQ(back.Id, id) << "[" << id << "]";
+  }
+  // Text and files are UTF-8 whatever their declaration names; a byte-order mark still decides.
+  const std::string declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Item><Id>王é</Id></Item>";
+  EXPECT_EQ(Tools::QZXmlHelper::XmlDeserialize<Item>(declared).Id, "王é");
+  std::ofstream(dir_ / "latin.xml", std::ios::binary) << declared;
+  EXPECT_EQ(Tools::QZXmlHelper::ReadXML<Item>((dir_ / "latin.xml").string()).Id, "王é");
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<Item><Id>z</Id></Item>")) utf16 += {c, '\0'};
+  EXPECT_EQ(Tools::QZXmlHelper::XmlDeserialize<Item>(utf16).Id, "z");
+}
+
 TEST_F(QZXmlHelperTest, TextThatIsNotXmlOfTheTypeRaises) {
   for (const std::string bad : {"", "not xml", "<Other><Count>1</Count></Other>", "<Item><Count>x1</Count></Item>",
                                 "<Item><Count>99999999999</Count></Item>", "<Item><Count>1</Count>"}) {
