@@ -164,6 +164,70 @@ void CopyEntry(zip_file_t* zf, const fs::path& out, bool& opened) {
   }
 }
 
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t U32(const unsigned char* p) { return U16(p) | static_cast<std::uint32_t>(U16(p + 2)) << 16; }
+
+// libzip marks every name that reads as UTF-8 with the UTF-8 flag (general purpose bit 11). A name
+// in another code page may read so by chance (GBK "漏" is the UTF-8 of "©"), so the flag of the
+// entries listed in `plain` is cleared in the written archive, in the central directory and the
+// local headers. Archives in the zip64 layout are left as libzip wrote them.
+void ClearUtf8Flags(const std::string& path, const std::vector<bool>& plain) {
+  constexpr std::uint16_t kUtf8Flag = 0x0800;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "r+b"), &std::fclose);
+  const auto fail = [&path] { throw std::runtime_error("cannot write archive " + path + ": " + std::strerror(errno)); };
+  if (!f) fail();
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) fail();
+  const long size = std::ftell(f.get());
+  if (size < 22) return;
+  const long tailStart = std::max(0L, size - (22 + 0xFFFF));
+  std::vector<unsigned char> tail(static_cast<size_t>(size - tailStart));
+  if (std::fseek(f.get(), tailStart, SEEK_SET) != 0 || std::fread(tail.data(), 1, tail.size(), f.get()) != tail.size()) {
+    fail();
+  }
+  size_t end = tail.size() - 22 + 1;
+  do {
+    --end;
+  } while (end > 0 && std::memcmp(&tail[end], "PK\5\6", 4) != 0);
+  if (std::memcmp(&tail[end], "PK\5\6", 4) != 0) return;
+  const std::uint16_t count = U16(&tail[end + 10]);
+  const std::uint32_t cdSize = U32(&tail[end + 12]);
+  const std::uint32_t cdOffset = U32(&tail[end + 16]);
+  if (count == 0xFFFF || cdOffset == 0xFFFFFFFF || cdSize == 0xFFFFFFFF) return;
+
+  std::vector<unsigned char> cd(cdSize);
+  if (std::fseek(f.get(), static_cast<long>(cdOffset), SEEK_SET) != 0 ||
+      std::fread(cd.data(), 1, cd.size(), f.get()) != cd.size()) {
+    fail();
+  }
+  bool changed = false;
+  size_t at = 0;
+  for (size_t i = 0; i < count && at + 46 <= cd.size() && std::memcmp(&cd[at], "PK\1\2", 4) == 0; ++i) {
+    const std::uint16_t flags = U16(&cd[at + 8]);
+    const std::uint32_t local = U32(&cd[at + 42]);
+    if (i < plain.size() && plain[i] && (flags & kUtf8Flag) != 0 && local != 0xFFFFFFFF) {
+      const std::uint16_t cleared = flags & ~kUtf8Flag;
+      cd[at + 8] = static_cast<unsigned char>(cleared);
+      cd[at + 9] = static_cast<unsigned char>(cleared >> 8);
+      changed = true;
+      unsigned char head[8];
+      if (std::fseek(f.get(), static_cast<long>(local), SEEK_SET) != 0 || std::fread(head, 1, 8, f.get()) != 8) fail();
+      if (std::memcmp(head, "PK\3\4", 4) == 0) {
+        const std::uint16_t localFlags = U16(head + 6) & ~kUtf8Flag;
+        const unsigned char bytes[2] = {static_cast<unsigned char>(localFlags), static_cast<unsigned char>(localFlags >> 8)};
+        if (std::fseek(f.get(), static_cast<long>(local) + 6, SEEK_SET) != 0 || std::fwrite(bytes, 1, 2, f.get()) != 2) {
+          fail();
+        }
+      }
+    }
+    at += 46 + U16(&cd[at + 28]) + U16(&cd[at + 30]) + U16(&cd[at + 32]);
+  }
+  if (changed && (std::fseek(f.get(), static_cast<long>(cdOffset), SEEK_SET) != 0 ||
+                  std::fwrite(cd.data(), 1, cd.size(), f.get()) != cd.size())) {
+    fail();
+  }
+  if (std::fclose(f.release()) != 0) fail();
+}
+
 struct ArchiveCloser {
   void operator()(zip_t* za) const { zip_discard(za); }
 };
@@ -180,6 +244,14 @@ struct ZipOutput::Impl {
   zip_t* za = nullptr;
   bool closed = false;
   std::optional<Tools::TextCodec> codec;  // of the default code page when the archive was made
+  bool utf8Page = false;                  // that code page is UTF-8
+  std::vector<bool> plainName;            // by entry index: a name in the code page, not flagged UTF-8
+
+  void NoteName(zip_int64_t idx, bool utf8Name) {
+    const auto i = static_cast<size_t>(idx);
+    if (plainName.size() <= i) plainName.resize(i + 1, false);
+    plainName[i] = !utf8Name && !utf8Page;
+  }
 
   std::string Encode(const std::string& name) const { return EncodeName(name, *codec); }
 
@@ -206,6 +278,7 @@ struct ZipOutput::Impl {
       zip_source_free(src);
       Check(idx, "cannot add " + name);
     }
+    NoteName(idx, utf8Name);
     Check(zip_file_set_mtime(za, static_cast<zip_uint64_t>(idx), static_cast<time_t>(mtime), 0), "cannot set time");
     Configure(idx);
     return idx;
@@ -222,6 +295,9 @@ struct ZipOutput::Impl {
       throw std::runtime_error(msg);
     }
     za = nullptr;
+    if (!empty && std::find(plainName.begin(), plainName.end(), true) != plainName.end()) {
+      ClearUtf8Flags(path, plainName);
+    }
     if (empty) {
       // libzip removes an archive without entries; an empty archive is one end record.
       static const unsigned char kEnd[22] = {'P', 'K', 5, 6};
@@ -237,7 +313,9 @@ ZipOutput::ZipOutput(const std::string& path, int level, std::string password) :
   impl_->path = path;
   impl_->level = level;
   impl_->password = std::move(password);
-  impl_->codec.emplace(CodecFor(g_code_page.load()));
+  const int page = g_code_page.load();
+  impl_->codec.emplace(CodecFor(page));
+  impl_->utf8Page = page == 0 || page == 65001;
   int err = 0;
   impl_->za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (impl_->za == nullptr) {
@@ -259,6 +337,7 @@ void ZipOutput::AddFolder(const std::string& name) {
   const std::string stored = impl_->Encode(n);
   const zip_int64_t idx = zip_dir_add(impl_->za, stored.c_str(), ZIP_FL_ENC_GUESS);
   impl_->Check(idx, "cannot add folder " + name);
+  impl_->NoteName(idx, false);
   impl_->Check(zip_file_set_mtime(impl_->za, static_cast<zip_uint64_t>(idx), static_cast<time_t>(Now()), 0),
                "cannot set time");
 }

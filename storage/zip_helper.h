@@ -5,7 +5,9 @@
 //
 // Entry names that are not flagged as UTF-8 are decoded and encoded with one process-wide code
 // page (DefaultCodePage, initially 437). UnZip sets it to 0 (UTF-8) before it reads, and it stays
-// so for later reads and writes.
+// so for later reads and writes. Written names carry the UTF-8 flag when they are asked to (the
+// two-argument ZipFile) or when the code page is UTF-8 and they hold more than ASCII; names in
+// any other code page never do, even when their bytes happen to read as UTF-8.
 //
 // Extraction never writes outside the target folder: a name is taken with "\" read as "/", and a
 // rooted name, ".." parts that climb above the target, or a folder or file that resolves outside

@@ -6,6 +6,7 @@
 #include <zlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,22 @@ class ZipHelperTest : public ::testing::Test {
       zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_STORE, 0);
     }
     ASSERT_EQ(zip_close(za), 0);
+  }
+
+  // Per entry, whether its name holds bytes above 0x7F and carries the UTF-8 flag: libzip's strict
+  // reading returns a flagged name unchanged and reads any other as code page 437.
+  static std::vector<bool> Utf8Flags(const std::string& archive) {
+    int err = 0;
+    zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+    if (za == nullptr) return {};
+    std::vector<bool> flags;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+      const std::string raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+      const bool high = std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+      flags.push_back(high && raw == zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_STRICT));
+    }
+    zip_discard(za);
+    return flags;
   }
 
   fs::path dir_;
@@ -363,9 +380,22 @@ TEST_F(ZipHelperTest, EntryNamesFollowCodePageAndUtf8Flag) {
   ZipHelper::ZipDir(P("src"), P("gbk.zip"), 6);
   EXPECT_THAT(Entries(P("gbk.zip")), ::testing::ElementsAre(std::string(gbk.begin(), gbk.end())));
 
+  EXPECT_THAT(Utf8Flags(P("gbk.zip")), ::testing::ElementsAre(false));
+
+  // A name whose code-page bytes read as UTF-8 by chance is not flagged as UTF-8 either: the GBK
+  // of "漏" is the UTF-8 of "©".
+  Write("chance/漏.txt", "leak");
+  Write("chance/sub/漏2.txt", "leak2");
+  ZipHelper::ZipDir(P("chance"), P("chance.zip"), 6);
+  EXPECT_THAT(Utf8Flags(P("chance.zip")), ::testing::ElementsAre(false, false));
+  ASSERT_TRUE(ZipHelper::ZipManyFilesOrDictorys({P("chance")}, P("chance-pw.zip"), std::string("pw")));
+  EXPECT_THAT(Utf8Flags(P("chance-pw.zip")), ::testing::Each(false));
+  EXPECT_EQ(Run("unzip -tq -P pw " + P("chance-pw.zip")), 0);
+
   // The two-argument form flags its name as UTF-8, which readers honour whatever their code page.
   ZipHelper::ZipFile(P("src/" + name), P("utf8.zip"));
   EXPECT_THAT(Entries(P("utf8.zip")), ::testing::ElementsAre(name));
+  EXPECT_THAT(Utf8Flags(P("utf8.zip")), ::testing::ElementsAre(true));
   ZipHelper::SetDefaultCodePage(936);
   ZipHelper::UnZip(P("utf8.zip"), P("u"));
   EXPECT_EQ(Read(P("u/" + name)), "zh");
