@@ -40,8 +40,10 @@ std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 Tools::TextCodec CodecFor(int page) { return Tools::TextCodec::ForCodePage(page == 0 ? 65001 : page); }
 
-std::string DecodeName(const std::string& raw, const Tools::TextCodec& codec) {
-  return codec.Decode({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()});
+// Bytes that do not decode become U+FFFD in UTF-8 (as the platform's UTF-8 decoder gives them)
+// and "?" in other code pages.
+std::string DecodeName(const std::string& raw, const Tools::TextCodec& codec, bool utf8) {
+  return codec.Decode({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()}, utf8 ? "\xEF\xBF\xBD" : "?");
 }
 
 std::string EncodeName(const std::string& name, const Tools::TextCodec& codec) {
@@ -406,7 +408,9 @@ void ZipHelper::UnZip(const std::optional<std::string>& zipFilePath, const std::
     zip_error_fini(&e);
     throw std::runtime_error(msg);
   }
-  const Tools::TextCodec pageCodec = CodecFor(DefaultCodePage());
+  const int page = DefaultCodePage();
+  const bool pageIsUtf8 = page == 0 || page == 65001;
+  const Tools::TextCodec pageCodec = CodecFor(page);
   const Tools::TextCodec utf8Codec = CodecFor(65001);
   const zip_int64_t count = zip_get_num_entries(za.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -420,7 +424,7 @@ void ZipHelper::UnZip(const std::optional<std::string>& zipFilePath, const std::
     // read there as code page 437, which changes every byte above 0x7F.
     const char* strict = zip_get_name(za.get(), idx, ZIP_FL_ENC_STRICT);
     const bool utf8Flag = HasHighByte(raw) && strict != nullptr && raw == strict;
-    const std::string name = Replace(DecodeName(raw, utf8Flag ? utf8Codec : pageCodec), '\\', '/');
+    const std::string name = Replace(DecodeName(raw, utf8Flag ? utf8Codec : pageCodec, utf8Flag || pageIsUtf8), '\\', '/');
 
     const size_t slash = name.find_last_of('/');
     const std::string folderPart = slash == std::string::npos ? std::string() : name.substr(0, slash);

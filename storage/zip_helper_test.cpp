@@ -405,6 +405,11 @@ TEST_F(ZipHelperTest, EntryNamesFollowCodePageAndUtf8Flag) {
   EXPECT_THAT(Entries(P("page0.zip")), ::testing::ElementsAre(name));
   ZipHelper::UnZip(P("page0.zip"), P("p"));
   EXPECT_EQ(Read(P("p/" + name)), "zh");
+
+  // An unflagged name that is not UTF-8 (GBK here) reads with U+FFFD for what does not decode.
+  MakeRawArchive(P("raw-gbk.zip"), {{std::string(gbk.begin(), gbk.end()), "raw"}});
+  ZipHelper::UnZip(P("raw-gbk.zip"), P("r"));
+  EXPECT_EQ(Read(P("r/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.txt")), "raw");
 }
 
 }  // namespace
