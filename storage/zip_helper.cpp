@@ -337,6 +337,8 @@ void ZipOutput::AddFolder(const std::string& name) {
   std::string n = name;
   while (!n.empty() && n.back() == '/') n.pop_back();
   const std::string stored = impl_->Encode(n);
+  // A folder listed twice is one entry, as a file of a name written twice is.
+  if (zip_name_locate(impl_->za, (stored + "/").c_str(), ZIP_FL_ENC_RAW) >= 0) return;
   const zip_int64_t idx = zip_dir_add(impl_->za, stored.c_str(), ZIP_FL_ENC_GUESS);
   impl_->Check(idx, "cannot add folder " + name);
   impl_->NoteName(idx, false);

@@ -109,6 +109,15 @@ TEST_F(ZipHelperTest, ManyFilesWritesFolderEntriesInOrderAndExtractsBack) {
   EXPECT_EQ(ZipHelper::DefaultCodePage(), 0);
 }
 
+TEST_F(ZipHelperTest, ItemListedTwiceIsWrittenOnce) {
+  Write("src/d/f.txt", "eff");
+  Write("src/g.txt", "gee");
+  const std::string archive = P("twice.zip");
+  EXPECT_TRUE(ZipHelper::ZipManyFilesOrDictorys({P("src/d"), P("src/g.txt"), P("src/d"), P("src/g.txt")}, archive,
+                                                std::nullopt));
+  EXPECT_THAT(Entries(archive), ::testing::ElementsAre("d/", "d/f.txt", "g.txt"));
+}
+
 TEST_F(ZipHelperTest, EmptyListWritesValidEmptyArchive) {
   const std::string archive = P("empty.zip");
   EXPECT_TRUE(ZipHelper::ZipManyFilesOrDictorys({}, archive, std::nullopt));
