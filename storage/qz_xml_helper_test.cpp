@@ -132,6 +132,15 @@ TEST_F(QZXmlHelperTest, WriteXmlIndentsAndReturnsBareText) {
   const std::string returned = Tools::QZXmlHelper::WriteXML(it, file.string());
   EXPECT_EQ(returned, "<Item><Id>gem</Id><Count>2</Count></Item>");
   EXPECT_EQ(Read(file), std::string(kBom) + kDecl + "\n<Item>\n  <Id>gem</Id>\n  <Count>2</Count>\n</Item>");
+
+  // The indented form reads back whole: the line breaks between elements are no items or text.
+  Tools::QZXmlHelper::WriteXML(Sample(), file.string());
+  const Player back = Tools::QZXmlHelper::ReadXML<Player>(file.string());
+  EXPECT_EQ(back.Name, "A&B <王>");
+  EXPECT_THAT(back.Tags, ::testing::ElementsAre("x", "y"));
+  ASSERT_EQ(back.Bag.size(), 2u);
+  EXPECT_EQ(back.Bag[0].Id, "sword");
+  EXPECT_EQ(back.Hand.Count, 3);
 }
 
 TEST_F(QZXmlHelperTest, WriteXmlFailureIsLoggedAndTextStillReturned) {
