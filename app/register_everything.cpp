@@ -9,6 +9,7 @@
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
 #include "platform/crash_report_behaviour.h"
+#include "platform/platform_crash_lua.h"
 #include "script_host/script_executor.h"
 #include "script_host/script_host_lua.h"
 #include "storage/storage_files_lua.h"
@@ -20,6 +21,7 @@ namespace qz::app {
 void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+  qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
   qz::lua::Bindings::Add(&RegisterNetPacketLua);
