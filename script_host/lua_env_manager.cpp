@@ -142,6 +142,12 @@ void LuaEnvManager::DestroySelf() {
 }
 
 void LuaEnvManager::RunInMain(std::function<void()> action) {
+  // Off the main thread the queue handle must not be touched; the current host's queue is the
+  // same one, reached under its lock (the action is dropped when no host is alive).
+  if (!Engine::IsMainThread()) {
+    RunInMainIfAlive(std::move(action));
+    return;
+  }
   if (!_SyncThread) throw std::logic_error("LuaEnvManager has no main-thread queue");
   _SyncThread->PushInvoke(std::move(action));
 }

@@ -43,7 +43,8 @@ class LuaEnvManager : public qz::engine::Component {
   // The VM; null after the component was destroyed.
   std::shared_ptr<qz::lua::Vm> LuaEnv() const { return _LuaEnv; }
 
-  // Queues an action for the main thread (one per frame). Any thread.
+  // Queues an action for the main thread (one per frame). Any thread: from another thread it goes
+  // to the current host's queue, and is dropped when no host is alive.
   void RunInMain(std::function<void()> action);
   // Queues on the current host's queue from any thread; drops the action and returns false when no
   // host is alive.

@@ -178,6 +178,15 @@ TEST_F(HostTest, RunInMainIfAliveFromAnotherThreadReachesTheMainThread) {
   EXPECT_EQ(ran_on, std::this_thread::get_id());
 }
 
+TEST_F(HostTest, MemberRunInMainFromAnotherThreadReachesTheMainThread) {
+  auto host = LuaEnvManager::Instance();
+  LuaEnvManager* raw = &*host;
+  std::thread::id ran_on;
+  std::thread([&] { raw->RunInMain([&] { ran_on = std::this_thread::get_id(); }); }).join();
+  Engine::Get().Step(0.016f);
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
 // --- module loader ---
 
 TEST_F(HostTest, BuiltInAssetWinsOverADownloadedFile) {
