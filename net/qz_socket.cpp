@@ -81,8 +81,12 @@ struct QZSocket::Handle {
   std::atomic<bool> connected{false};
   std::atomic<bool> closed{false};  // this side closed it
   std::atomic<bool> receive_flag{true};
-  std::atomic<bool> reported_true{false};
-  std::atomic<bool> reported_false{false};
+  std::mutex report_mutex;  // guards the four report fields below; never held while a callback runs
+  bool reported_true = false;
+  bool reported_false = false;
+  bool delivering_true = false;  // the true report's callback is running
+  bool pending_false = false;    // a false that came meanwhile, delivered once that call returned
+  bool pending_false_warns = true;
   std::atomic<bool> completed{false};  // the connect operation has finished, either way
   std::atomic<int> send_timeout_ms{0};  // the send time-out set on fd at the connect, 0 for none
   std::mutex send_mutex;               // guards writes on fd: the bytes of one send stay together
@@ -212,15 +216,7 @@ void CloseImpl(Core& core, const std::shared_ptr<Handle>* own) {
   }
 }
 
-// Reports a state for one attempt: dropped when a newer attempt exists or the attempt already
-// reported it (false at most once; true at most once and never after false).
-void Report(Core& core, Handle& h, bool state, bool warnWhenMissing = true) {
-  if (h.generation != core.generation.load()) return;
-  if (state) {
-    if (h.reported_false.load() || h.reported_true.exchange(true)) return;
-  } else if (h.reported_false.exchange(true)) {
-    return;
-  }
+void Deliver(Core& core, bool state, bool warnWhenMissing) {
   std::shared_ptr<const Tools::CallBackArg<bool>> cb;
   {
     std::lock_guard lock(g_lockObject);
@@ -231,6 +227,38 @@ void Report(Core& core, Handle& h, bool state, bool warnWhenMissing = true) {
     return;
   }
   (*cb)(state);
+}
+
+// Reports a state for one attempt: dropped when a newer attempt exists or the attempt already
+// reported it (false at most once; true at most once and never after false). A false that comes
+// while the true is being reported (the link dropped at once) is reported after it, on the same
+// thread, so the last report of a lost link is always false.
+void Report(Core& core, Handle& h, bool state, bool warnWhenMissing = true) {
+  if (h.generation != core.generation.load()) return;
+  {
+    std::lock_guard lock(h.report_mutex);
+    if (h.reported_false || (state && h.reported_true)) return;
+    if (state) {
+      h.reported_true = true;
+      h.delivering_true = true;
+    } else {
+      h.reported_false = true;
+      if (h.delivering_true) {
+        h.pending_false = true;
+        h.pending_false_warns = warnWhenMissing;
+        return;
+      }
+    }
+  }
+  Deliver(core, state, warnWhenMissing);
+  if (!state) return;
+  {
+    std::lock_guard lock(h.report_mutex);
+    h.delivering_true = false;
+    if (!std::exchange(h.pending_false, false)) return;
+    warnWhenMissing = h.pending_false_warns;
+  }
+  Deliver(core, false, warnWhenMissing);
 }
 
 // The last receive thread runs the waiting releases before it stops counting as running, so a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 #include "net/qz_array_byte_buff.h"
@@ -222,6 +223,27 @@ TEST_F(QZSocketTest, LossOfTheLinkReportsFalseOnce) {
       EXPECT_TRUE(peer->WaitClientGone(kDeadline));
     }
   }
+}
+
+TEST_F(QZSocketTest, ALossWhileTheTrueReportRunsIsReportedAfterIt) {
+  DemoServer server({.hall = false});
+  QZSocket s(false, 0);
+  StateLog ended;  // each report is recorded as it ends
+  s.RegisterConnectEvent([&](bool state) {
+    if (state) {
+      // The server drops the link while this report runs, and the receive thread ends meanwhile.
+      if (auto peer = server.WaitPeer(0, kDeadline)) peer->Close();
+      auto idle = std::make_shared<std::promise<void>>();
+      auto gone = idle->get_future();
+      s.WhenReceiveIdle([idle] { idle->set_value(); });
+      EXPECT_EQ(gone.wait_for(kDeadline), std::future_status::ready);
+    }
+    ended.Add(state);
+  });
+  s.ConnectWithIp("127.0.0.1", server.port());
+  ASSERT_TRUE(ended.WaitCount(2));
+  EXPECT_EQ(ended.States(), (std::vector<bool>{true, false}));
+  EXPECT_FALSE(s.IsConnected());
 }
 
 TEST_F(QZSocketTest, SendsWholeArraysAndNothingWithoutASocket) {
