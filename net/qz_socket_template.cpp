@@ -303,8 +303,9 @@ void QZSocketTemplate::ConnectSever() {
         s->socket->Connect(address, port);
       }
     } catch (const std::exception& e) {
-      // A port the platform cannot take: the attempt fails like any other.
-      qz::engine::Log::Info(std::string(e.what()));
+      // A port the platform cannot take. Logged as a guarded worker logs what ends it, and the
+      // attempt fails like any other instead of leaving the connection connecting for good.
+      qz::engine::Log::Error(std::string(e.what()) + "\n\n");
       s->ConnectSeverFinishedBroadcast(false);
     }
   });

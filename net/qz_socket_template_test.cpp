@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/log.h"
 #include "net/net_message_head.h"
 #include "net/protocol_package.h"
 #include "net/qz_socket.h"
@@ -140,6 +141,23 @@ TEST_F(QZSocketTemplateTest, ConnectOutcomesByAddressText) {
     EXPECT_EQ(c.isConnected(), k.connects);
     EXPECT_FALSE(c.isConnecting());
   }
+}
+
+TEST_F(QZSocketTemplateTest, AnErrorOutOfTheConnectWorkerIsLoggedAndEndsTheAttempt) {
+  qz::engine::LogCapture capture;
+  auto& c = Make();
+  c.SetSeverAddress("127.0.0.1", 70000);  // dotted text, so the error reaches the worker
+  c.ConnectSever();
+  ASSERT_TRUE(c.states.WaitCount(1));
+  EXPECT_EQ(c.states.States(), std::vector<bool>{false});
+  EXPECT_FALSE(c.isConnecting());
+  bool logged = false;
+  for (const auto& e : capture.Entries()) {
+    if (e.type == qz::engine::LogType::Error && e.message.find("70000") != std::string::npos) {
+      logged = e.message.ends_with("\n\n");
+    }
+  }
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(QZSocketTemplateTest, IsCorrectIPFollowsTheDottedPattern) {
