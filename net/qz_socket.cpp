@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -418,15 +419,17 @@ void Completion(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle>
   }
 
   const bool alive = core->bCheckAlive.load();
-  int aliveSeconds = core->maxAliveTime.load();
-  if (aliveSeconds <= 0) aliveSeconds = QZSocket::kMinAppliedAliveSeconds;
+  // Applied within what the platform takes: a keep-alive idle time of at most 32767 s and a
+  // receive time-out that fits the option's milliseconds.
+  const int aliveSeconds = std::clamp(core->maxAliveTime.load(), QZSocket::kMinAppliedAliveSeconds, INT_MAX / 1000);
+  const int idleSeconds = std::min(aliveSeconds, 32767);
   if (err == 0) {
     if (alive) {
       // The three keep-alive values: on, idle time before the first probe, one probe a second.
       int on = 1;
       int interval = 1;
       if (::setsockopt(h->fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) < 0 ||
-          ::setsockopt(h->fd, IPPROTO_TCP, TCP_KEEPIDLE, &aliveSeconds, sizeof aliveSeconds) < 0 ||
+          ::setsockopt(h->fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds) < 0 ||
           ::setsockopt(h->fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) < 0) {
         Fail("keep-alive values refused: " + ErrnoText(errno));
       }

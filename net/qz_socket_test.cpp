@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <future>
 #include <mutex>
 
@@ -100,6 +101,23 @@ TEST_F(QZSocketTest, AliveTimeIsClampedOnlyWithTheAliveCheck) {
   QZSocket s(true, 60);
   s.ResetAliveCheck(true, 5);
   EXPECT_EQ(s.maxAliveTime(), 5);
+}
+
+TEST_F(QZSocketTest, AnAliveTimeBeyondThePlatformsRangeStillGivesAWorkingLink) {
+  DemoServer server({.hall = false});
+  auto& s = Make();
+  s.ResetAliveCheck(true, INT_MAX);
+  s.ConnectWithIp("127.0.0.1", server.port());
+  ASSERT_TRUE(states_.WaitCount(1));
+  EXPECT_EQ(states_.States(), std::vector<bool>{true});
+  auto peer = server.WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
+  s.SendData(Common::ByteArray::CopyOf(Encode(2, 2, 0, 0)));
+  EXPECT_TRUE(peer->ReadPacket(kDeadline));
+  auto bytes = Encode(3, 3, 0, 0, "back");
+  peer->Send(bytes);
+  ASSERT_TRUE(WaitUntil([&] { return ReceivedSize() >= bytes.size(); }));
+  EXPECT_TRUE(s.IsConnected());
 }
 
 TEST_F(QZSocketTest, ConnectsByAddressAndByName) {
