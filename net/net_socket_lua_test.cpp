@@ -453,6 +453,7 @@ TEST_F(NetSocketLuaTest, ConnectionObjectThroughScripts) {
     c = T(LuaUsage.QZSocketType.Room, false, 0)
     eq(c.Ready, false); eq(c.Type, LuaUsage.QZSocketType.Room); eq(c.isConnecting, false)
     eq(c.CheckCode, 0)
+    eq(c:IsCorrectIP("10.0.0.5"), true); eq(c:IsCorrectIP("1.2.3"), false)  -- also on the object
     c:ConnectSever()                           -- not ready: a warning only
     c:SetSeverAddress("127.0.0.1", PORT)
     eq(c.Ready, true); eq(c.SeverAddress, "127.0.0.1"); eq(c.SeverPort, PORT)

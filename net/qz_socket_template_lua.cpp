@@ -47,6 +47,7 @@ void net_lua_detail::RegisterQZSocketTemplateLua(qz::lua::Registry& r) {
       .Method("SetSeverAddress", &T::SetSeverAddress)
       .Method("ConnectSever", &T::ConnectSever)
       .StaticMethod("IsCorrectIP", &T::IsCorrectIP)
+      .Method("IsCorrectIP", [](const T&, const std::string& ip) { return T::IsCorrectIP(ip); })
       .Method("Close", &T::Close)
       .Method("DestroySelf", [](T& c) { c.DestroySelf(); })
       .Property("isConnected", &T::isConnected)
