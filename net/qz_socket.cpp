@@ -538,9 +538,16 @@ void ConnectEndpoint(const std::shared_ptr<Core>& core, const std::shared_ptr<Ha
   }
 }
 
-// A new attempt. The receive thread of the previous one (its socket is no longer connected) ends
-// first, so its last report comes before anything of the new attempt.
+// A new attempt. The receive thread of the previous one ends first, so its last report comes
+// before anything of the new attempt; a link still up (a connect to an endpoint replaces it) is
+// closed for that, as a loss, instead of being waited for.
 std::shared_ptr<Handle> StartAttempt(Core& core) {
+  std::shared_ptr<Handle> current;
+  {
+    std::lock_guard lock(g_lockObject);
+    current = core.clientSocket;
+  }
+  if (current && current->connected.load()) CloseHandle(*current);
   JoinWorkers(core, [](const Core::Worker& w) { return w.receive; });
   return std::make_shared<Handle>(++core.generation);
 }

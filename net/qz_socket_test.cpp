@@ -6,6 +6,7 @@
 #include <climits>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "net/qz_array_byte_buff.h"
 #include "net/qz_socket_test_util.h"
@@ -200,6 +201,34 @@ TEST_F(QZSocketTest, ConnectWhileConnectedChangesNothing) {
   s.SendData(Common::ByteArray::CopyOf(Encode(3, 3, 0, 0)));
   EXPECT_TRUE(peer->ReadPacket(kDeadline));
   EXPECT_EQ(states_.States(), std::vector<bool>{true});
+}
+
+TEST_F(QZSocketTest, ConnectToAnEndpointReplacesAConnectedLink) {
+  DemoServer server({.hall = false});
+  auto& s = Make();
+  s.ConnectWithIp("127.0.0.1", server.port());
+  ASSERT_TRUE(states_.WaitCount(1));
+  auto first = server.WaitPeer(0, kDeadline);
+  ASSERT_TRUE(first);
+  auto returned = std::make_shared<std::promise<void>>();
+  std::thread caller([&s, &server, returned] {
+    s.Connect(IPEndPoint::Parse("127.0.0.1", server.port()), AddressFamily::InterNetwork);
+    returned->set_value();
+  });
+  const bool done = returned->get_future().wait_for(kDeadline) == std::future_status::ready;
+  if (!done) first->Close();  // lets a caller stuck behind the old link go before the join
+  caller.join();
+  ASSERT_TRUE(done) << "the connect waited for the old link to end by itself";
+  // The old link is closed as a loss; the new one is the socket's link now.
+  EXPECT_TRUE(first->WaitClientGone(kDeadline));
+  ASSERT_TRUE(states_.WaitCount(3));
+  EXPECT_EQ(states_.States(), (std::vector<bool>{true, false, true}));
+  auto second = server.WaitPeer(1, kDeadline);
+  ASSERT_TRUE(second);
+  s.SendData(Common::ByteArray::CopyOf(Encode(4, 4, 0, 0)));
+  auto pk = second->ReadPacket(kDeadline);
+  ASSERT_TRUE(pk);
+  EXPECT_EQ(pk->main, 4u);
 }
 
 TEST_F(QZSocketTest, ChunksReachTheBufferAndTheReceiveUpdate) {
