@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "foundation/qz_logger.h"
+#include "net/join_workers.h"
 #include "net/qz_ipv6.h"
 
 namespace Sockets {
@@ -104,18 +105,7 @@ struct QZSocket::Core {
     std::jthread thread;
   };
 
-  ~Core() {
-    // Threads that still hold the core are only the one dropping it last; every other has ended
-    // its work and is joined here.
-    for (auto& w : workers) {
-      if (!w.thread.joinable()) continue;
-      if (w.thread.get_id() == std::this_thread::get_id()) {
-        w.thread.detach();
-      } else {
-        w.thread.join();
-      }
-    }
-  }
+  ~Core() { JoinWorkersButSelf(workers); }
 
   // Guarded by g_lockObject.
   std::shared_ptr<Handle> clientSocket;

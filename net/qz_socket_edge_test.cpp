@@ -24,14 +24,8 @@ using qz::demo::Encode;
 using qz::demo::Millis;
 using testing::kDeadline;
 using testing::StateLog;
+using testing::ConnectWait;
 using testing::WaitUntil;
-
-// Sets the connect wait of every socket for one test.
-class ConnectWait {
- public:
-  explicit ConnectWait(int ms) { QZSocket::SetConnectWaitMs(ms); }
-  ~ConnectWait() { QZSocket::SetConnectWaitMs(QZSocket::NET_TIME_OUT); }
-};
 
 // A connect wait long enough that only a close can end the attempt within the test's deadlines.
 constexpr int kLongWaitMs = 120'000;

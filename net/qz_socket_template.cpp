@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "foundation/qz_logger.h"
 #include "net/net_message_head.h"
+#include "net/join_workers.h"
 #include "net/protocol_package.h"
 #include "net/qz_array_byte_buff.h"
 #include "net/qz_fetch_package.h"
@@ -50,17 +51,7 @@ struct QZSocketTemplate::Shared {
   };
 
   explicit Shared(QZSocketType t) : type(t) {}
-  ~Shared() {
-    // Only the thread dropping the last reference may still run; every other has ended.
-    for (auto& w : workers) {
-      if (!w.thread.joinable()) continue;
-      if (w.thread.get_id() == std::this_thread::get_id()) {
-        w.thread.detach();
-      } else {
-        w.thread.join();
-      }
-    }
-  }
+  ~Shared() { JoinWorkersButSelf(workers); }
 
   const QZSocketType type;
   std::string TypeName() const { return ToString(type); }

@@ -29,6 +29,7 @@ using qz::demo::Millis;
 using qz::demo::Packet;
 using testing::kDeadline;
 using testing::StateLog;
+using testing::ConnectWait;
 using testing::WaitUntil;
 namespace hall = qz::demo::hall;
 
@@ -76,22 +77,10 @@ class Inbox {
   std::shared_ptr<Record> record_ = std::make_shared<Record>();
 };
 
-class ConnectWait {
- public:
-  explicit ConnectWait(int ms) { QZSocket::SetConnectWaitMs(ms); }
-  ~ConnectWait() { QZSocket::SetConnectWaitMs(QZSocket::NET_TIME_OUT); }
-};
-
 class QZSocketTemplateEdgeTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (auto& c : made_) {
-      auto life = c->Lifetime();
-      std::weak_ptr<const void> socketLife;
-      if (auto s = std::dynamic_pointer_cast<QZSocket>(c->Client)) socketLife = s->Lifetime();
-      c.reset();
-      EXPECT_TRUE(WaitUntil([&] { return life.expired() && socketLife.expired(); })) << "threads still running";
-    }
+    testing::ReleaseAndWait(made_);
   }
 
   Recording& Make(bool alive = false, int aliveTime = 30) {

@@ -69,13 +69,7 @@ class Inbox {
 class QZSocketTemplateTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (auto& c : made_) {
-      auto life = c->Lifetime();
-      std::weak_ptr<const void> socketLife;
-      if (auto s = std::dynamic_pointer_cast<QZSocket>(c->Client)) socketLife = s->Lifetime();
-      c.reset();
-      EXPECT_TRUE(WaitUntil([&] { return life.expired() && socketLife.expired(); })) << "threads still running";
-    }
+    testing::ReleaseAndWait(made_);
   }
 
   RecordingConnection& Make(bool alive = false, int aliveTime = 30) {

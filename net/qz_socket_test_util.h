@@ -2,6 +2,8 @@
 // condition poll with a generous deadline (never a fixed sleep as synchronisation).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "net/qz_socket.h"
 
 namespace Sockets::testing {
 
@@ -59,5 +63,25 @@ class StateLog {
   std::condition_variable cv_;
   std::vector<bool> states_;
 };
+
+// Sets the connect wait of every socket for one test.
+class ConnectWait {
+ public:
+  explicit ConnectWait(int ms) { QZSocket::SetConnectWaitMs(ms); }
+  ~ConnectWait() { QZSocket::SetConnectWaitMs(QZSocket::NET_TIME_OUT); }
+};
+
+// Drops every connection a test made and waits until its threads, and those of its socket, have
+// ended: a test must not leave threads running into the next one.
+template <class Connection>
+void ReleaseAndWait(std::vector<std::shared_ptr<Connection>>& made) {
+  for (auto& c : made) {
+    auto life = c->Lifetime();
+    std::weak_ptr<const void> socketLife;
+    if (auto s = std::dynamic_pointer_cast<QZSocket>(c->Client)) socketLife = s->Lifetime();
+    c.reset();
+    EXPECT_TRUE(WaitUntil([&] { return life.expired() && socketLife.expired(); })) << "threads still running";
+  }
+}
 
 }  // namespace Sockets::testing

@@ -54,13 +54,7 @@ struct Seen {
 class SocketTemplateTest : public testing::ScriptHostTest {
  protected:
   void TearDown() override {
-    for (auto& c : made_) {
-      auto life = c->Lifetime();
-      std::weak_ptr<const void> socketLife;
-      if (auto s = std::dynamic_pointer_cast<Sockets::QZSocket>(c->Client)) socketLife = s->Lifetime();
-      c.reset();
-      EXPECT_TRUE(WaitUntil([&] { return life.expired() && socketLife.expired(); })) << "threads still running";
-    }
+    Sockets::testing::ReleaseAndWait(made_);
     ScriptHostTest::TearDown();
   }
 
