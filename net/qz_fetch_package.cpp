@@ -40,11 +40,17 @@ bool QZFetchPackage::InStep() {
 
 void QZFetchPackage::TryFetchPackage() {
   if (!byteBuff || !InStep()) return;
-  if (byteBuff->Count() >= HeadSize && !FetchFlag) Fetch();
+  const int32_t held = byteBuff->Count();
+  if (held >= HeadSize && !FetchFlag) Cut(held);
 }
 
 bool QZFetchPackage::Fetch() {
-  if (!byteBuff || !InStep() || byteBuff->Count() < HeadSize) return false;
+  if (!byteBuff || !InStep()) return false;
+  const int32_t held = byteBuff->Count();
+  return held >= HeadSize && Cut(held);
+}
+
+bool QZFetchPackage::Cut(int32_t held) {
   std::array<uint8_t, NetMessageHead::kSize> raw{};
   if (!byteBuff->PeekInto(raw)) return false;
   const NetMessageHead head = NetMessageHead::ReadFrom(std::span<const uint8_t, NetMessageHead::kSize>(raw));
@@ -55,7 +61,7 @@ bool QZFetchPackage::Fetch() {
           ".." + std::to_string(MaxPacketSize()));
     return false;
   }
-  if (byteBuff->Count() < n) return false;
+  if (held < n) return false;
 
   FetchFlag = true;
   struct ClearFlag {
@@ -65,7 +71,7 @@ bool QZFetchPackage::Fetch() {
   // The packet, its bytes and its body copy come from one allocation.
   auto package = Common::ProtocolPackage::MakeWithInlinePackage(static_cast<std::size_t>(n));
   if (!byteBuff->DequeueInto(package->InlinePackage())) return false;
-  package->ParseInlinePackage();
+  package->ParseInlinePackage(head);
   OnPushPackage(std::move(package));
   return true;
 }

@@ -47,6 +47,8 @@ class QZFetchPackage : public IFetchPakcage {
   // False (and the break reported) when the stream buffer is out of step.
   bool InStep();
   void Break(const std::string& why);
+  // Fetch after its checks, with `held` bytes in the in-step stream buffer (at least a header).
+  bool Cut(int32_t held);
 
   std::shared_ptr<IByteBuff> byteBuff;
   std::shared_ptr<ISocketCache> packageCacke;
