@@ -24,8 +24,9 @@ namespace Common {
 
 class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<ProtocolPackage> {
  public:
-  // An empty packet: no bytes, header all 0, no body.
-  ProtocolPackage() = default;
+  // An empty packet: no bytes, header all 0, no body. Written out (not defaulted) so that making
+  // one sets only its members rather than first clearing the whole object.
+  ProtocolPackage() noexcept {}
   // Keeps `datas` as the whole packet without parsing it: header all 0, no body.
   explicit ProtocolPackage(ByteArray datas) { object_.owned = std::move(datas); }
   // A packet may live in a block of its own (MakeWithInlinePackage), so it is not copied.
