@@ -177,11 +177,14 @@ class QZArrayBuffer {
 
   static int32_t ClampLen(size_t n) { return n > size_t{INT32_MAX} ? INT32_MAX : static_cast<int32_t>(n); }
 
+  // Every copy passes this test, so it stays small enough to inline; the message is built apart.
   static void CheckRange(size_t len, int32_t offset, int32_t count) {
-    if (offset < 0 || int64_t{offset} + count > static_cast<int64_t>(len)) {
-      throw std::out_of_range("QZArrayBuffer: offset " + std::to_string(offset) + " + count " + std::to_string(count) +
-                              " exceeds array length " + std::to_string(len));
-    }
+    if (offset < 0 || int64_t{offset} + count > static_cast<int64_t>(len)) RangeError(len, offset, count);
+  }
+
+  [[noreturn, gnu::cold, gnu::noinline]] static void RangeError(size_t len, int32_t offset, int32_t count) {
+    throw std::out_of_range("QZArrayBuffer: offset " + std::to_string(offset) + " + count " + std::to_string(count) +
+                            " exceeds array length " + std::to_string(len));
   }
 
   void CheckAlive() const {
