@@ -9,8 +9,8 @@ void NetMessageHead::WriteTo(std::span<uint8_t, kSize> out) const {
   Tools::StoreRecord(*this, std::span<uint8_t>(out));
 }
 
-// The framer reads every header twice (to find the boundary, then to parse the packet), so the
-// fixed layout is read directly rather than through the record description.
+// The header of every received packet is read here, so the fixed layout is read directly rather
+// than through the record description.
 NetMessageHead NetMessageHead::ReadFrom(std::span<const uint8_t, kSize> bytes) {
   auto field = [&](std::size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |

@@ -93,23 +93,11 @@ void ProtocolPackage::ParsePackage(ByteArray indata) {
 
 void ProtocolPackage::ParseInlinePackage() { ParseHeld(Held{ByteArray(), tail_, inline_size_}); }
 
-void ProtocolPackage::ParseInlinePackage(const NetMessageHead& head) {
-  object_ = Held{ByteArray(), tail_, inline_size_};
-  header_ = head;
-  SplitBody();
-}
-
 void ProtocolPackage::ParseHeld(Held whole) {
   object_ = std::move(whole);
   const uint8_t* bytes = object_.at != nullptr ? object_.at : object_.owned.data();
   const std::size_t length = object_.size();
   header_ = NetMessageHead::ReadFrom(std::span<const uint8_t>(bytes, length));
-  SplitBody();
-}
-
-void ProtocolPackage::SplitBody() {
-  const uint8_t* bytes = object_.at != nullptr ? object_.at : object_.owned.data();
-  const std::size_t length = object_.size();
   // A size field that disagrees with the bytes leaves the packet without a new body: the bytes
   // do not say where the body ends.
   if (header_.uMessageSize != length || length <= static_cast<std::size_t>(NetMessageHead::kSize)) return;

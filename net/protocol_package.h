@@ -86,9 +86,6 @@ class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<Pr
   static std::shared_ptr<ProtocolPackage> MakeWithInlinePackage(std::size_t size);
   std::span<uint8_t> InlinePackage() const { return {tail_, inline_size_}; }
   void ParseInlinePackage();
-  // The same when the caller has already read `head` from the first 20 bytes of InlinePackage()
-  // (the framer reads every header to find the packet's end).
-  void ParseInlinePackage(const NetMessageHead& head);
 
  private:
   // An array of the packet: one of its own, or bytes inside the packet's own block (never held
@@ -105,8 +102,6 @@ class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<Pr
   // `a` as held by this packet (an alias of the packet's own block is held as inline bytes).
   Held Hold(ByteArray a) const;
   void ParseHeld(Held whole);
-  // The body step of a parse, once object_ and header_ are set.
-  void SplitBody();
 
   Held object_;            // the whole packet, header included
   NetMessageHead header_;  // the header values

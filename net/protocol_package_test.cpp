@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "foundation/qz_net_tool_kit.h"
@@ -159,23 +158,16 @@ TEST(ProtocolPackageTest, HeaderOnlyRebuildKeepsTheBody) {
   EXPECT_EQ(p.GetDataSize(), 2);
 }
 
-// `headRead`: the caller hands over the header it read, as the framer does.
-std::shared_ptr<ProtocolPackage> Cut(const std::vector<uint8_t>& bytes, bool headRead = false) {
+std::shared_ptr<ProtocolPackage> Cut(const std::vector<uint8_t>& bytes) {
   auto p = ProtocolPackage::MakeWithInlinePackage(bytes.size());
   std::copy(bytes.begin(), bytes.end(), p->InlinePackage().begin());
-  if (headRead) {
-    p->ParseInlinePackage(NetMessageHead::ReadFrom(std::span<const uint8_t>(bytes)));
-  } else {
-    p->ParseInlinePackage();
-  }
+  p->ParseInlinePackage();
   return p;
 }
 
 TEST(ProtocolPackageTest, PacketInItsOwnBlockBehavesAsAParsedOne) {
-  for (const auto& [bytes, headRead] : {std::pair{kHeaderOnly, false}, std::pair{kWithBody, false},
-                                        std::pair{kHeaderOnly, true}, std::pair{kWithBody, true}}) {
-    SCOPED_TRACE(headRead ? "header handed over" : "header read by the packet");
-    auto cut = Cut(bytes, headRead);
+  for (const auto& bytes : {kHeaderOnly, kWithBody}) {
+    auto cut = Cut(bytes);
     ProtocolPackage parsed;
     parsed.ParsePackage(ByteArray::CopyOf(bytes));
     EXPECT_EQ(cut->GetHead(), parsed.GetHead());
@@ -183,14 +175,12 @@ TEST(ProtocolPackageTest, PacketInItsOwnBlockBehavesAsAParsedOne) {
     EXPECT_EQ(cut->GetDataSize(), parsed.GetDataSize());
     EXPECT_TRUE(SameBytes(cut->Getpackage(), bytes));
   }
-  for (bool headRead : {false, true}) {
-    auto p = Cut(kWithBody, headRead);
-    ByteArray whole = p->Getpackage();
-    EXPECT_TRUE(whole.SameArray(p->Getpackage()));
-    whole[20] = 0;  // the body is a copy of its own
-    EXPECT_EQ(p->GetData()[0], 0xAA);
-    EXPECT_EQ(p->Getpackage()[20], 0);
-  }
+  auto p = Cut(kWithBody);
+  ByteArray whole = p->Getpackage();
+  EXPECT_TRUE(whole.SameArray(p->Getpackage()));
+  whole[20] = 0;  // the body is a copy of its own
+  EXPECT_EQ(p->GetData()[0], 0xAA);
+  EXPECT_EQ(p->Getpackage()[20], 0);
 }
 
 TEST(ProtocolPackageTest, ArraysOfAPacketInItsOwnBlockOutliveIt) {

@@ -51,13 +51,14 @@ bool QZFetchPackage::Fetch() {
 }
 
 bool QZFetchPackage::Cut(int32_t held) {
-  std::array<uint8_t, NetMessageHead::kSize> raw{};
+  // Only the size field is looked at here; the whole header is read once, from the packet's bytes.
+  std::array<uint8_t, 4> raw;
   if (!byteBuff->PeekInto(raw)) return false;
-  const NetMessageHead head = NetMessageHead::ReadFrom(std::span<const uint8_t, NetMessageHead::kSize>(raw));
-  const auto n = static_cast<int32_t>(head.uMessageSize);
+  const uint32_t size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
+  const auto n = static_cast<int32_t>(size);
   if (n < HeadSize || n > MaxPacketSize()) {
     byteBuff->MarkOutOfStep();
-    Break("a packet declares " + std::to_string(head.uMessageSize) + " bytes, outside " + std::to_string(HeadSize) +
+    Break("a packet declares " + std::to_string(size) + " bytes, outside " + std::to_string(HeadSize) +
           ".." + std::to_string(MaxPacketSize()));
     return false;
   }
@@ -71,7 +72,7 @@ bool QZFetchPackage::Cut(int32_t held) {
   // The packet, its bytes and its body copy come from one allocation.
   auto package = Common::ProtocolPackage::MakeWithInlinePackage(static_cast<std::size_t>(n));
   if (!byteBuff->DequeueInto(package->InlinePackage())) return false;
-  package->ParseInlinePackage(head);
+  package->ParseInlinePackage();
   OnPushPackage(std::move(package));
   return true;
 }
