@@ -5,6 +5,7 @@
 // their names begin with "b".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <tuple>
@@ -27,8 +28,15 @@ struct NetMessageHead {
   void WriteTo(std::span<uint8_t, kSize> out) const;
   // Reads the first 20 bytes; throws std::invalid_argument when fewer are given.
   static NetMessageHead ReadFrom(std::span<const uint8_t> bytes);
-  // Reads exactly 20 bytes (never fails).
-  static NetMessageHead ReadFrom(std::span<const uint8_t, kSize> bytes);
+  // Reads exactly 20 bytes (never fails). The header of every received packet is read here, so
+  // the fixed layout is read directly, in line, rather than through the record description.
+  static NetMessageHead ReadFrom(std::span<const uint8_t, kSize> bytes) {
+    auto field = [&](std::size_t at) {
+      return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+             uint32_t{bytes[at + 3]} << 24;
+    };
+    return {field(0), field(4), field(8), field(12), field(16)};
+  }
 
   friend bool operator==(const NetMessageHead&, const NetMessageHead&) = default;
 };

@@ -91,13 +91,27 @@ void ProtocolPackage::ParsePackage(ByteArray indata) {
   ParseHeld(Hold(std::move(indata)));
 }
 
-void ProtocolPackage::ParseInlinePackage() { ParseHeld(Held{ByteArray(), tail_, inline_size_}); }
+void ProtocolPackage::ParseInlinePackage() {
+  if (inline_size_ < static_cast<std::size_t>(NetMessageHead::kSize)) {
+    ParseHeld(Held{ByteArray(), tail_, inline_size_});  // fails as a short parse does
+    return;
+  }
+  object_ = Held{ByteArray(), tail_, inline_size_};
+  header_ = NetMessageHead::ReadFrom(std::span<const uint8_t, NetMessageHead::kSize>(tail_, NetMessageHead::kSize));
+  SplitBody();
+}
 
 void ProtocolPackage::ParseHeld(Held whole) {
   object_ = std::move(whole);
   const uint8_t* bytes = object_.at != nullptr ? object_.at : object_.owned.data();
   const std::size_t length = object_.size();
   header_ = NetMessageHead::ReadFrom(std::span<const uint8_t>(bytes, length));
+  SplitBody();
+}
+
+void ProtocolPackage::SplitBody() {
+  const uint8_t* bytes = object_.at != nullptr ? object_.at : object_.owned.data();
+  const std::size_t length = object_.size();
   // A size field that disagrees with the bytes leaves the packet without a new body: the bytes
   // do not say where the body ends.
   if (header_.uMessageSize != length || length <= static_cast<std::size_t>(NetMessageHead::kSize)) return;

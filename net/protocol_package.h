@@ -102,6 +102,8 @@ class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<Pr
   // `a` as held by this packet (an alias of the packet's own block is held as inline bytes).
   Held Hold(ByteArray a) const;
   void ParseHeld(Held whole);
+  // The body step of a parse, once object_ and header_ are set.
+  void SplitBody();
 
   Held object_;            // the whole packet, header included
   NetMessageHead header_;  // the header values
