@@ -11,8 +11,6 @@ namespace Sockets {
 
 using Common::IProtocolPtr;
 
-bool QZMessageCache::IsEnqueue() { return flag_.load() > 0; }
-
 void QZMessageCache::OnPushPackage(IProtocolPtr package) { AddPackage(std::move(package)); }
 
 void QZMessageCache::AddPackage(IProtocolPtr package) {

@@ -34,7 +34,7 @@ class QZMessageCache : public IPackageCache {
   void DestroySelf() override;
 
   // True while an add runs in some cache of the process.
-  static bool IsEnqueue();
+  static bool IsEnqueue() { return flag_.load() > 0; }
   // Packets queued and not yet given out, whatever adds are in progress elsewhere: lets a pump
   // that was told "nothing to give" see that packets are only held back.
   int32_t Count() const { return count_.load(); }
