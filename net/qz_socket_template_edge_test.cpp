@@ -33,14 +33,7 @@ using testing::ConnectWait;
 using testing::WaitUntil;
 namespace hall = qz::demo::hall;
 
-class Recording : public QZSocketTemplate {
- public:
-  using QZSocketTemplate::QZSocketTemplate;
-  StateLog states;
-
- protected:
-  void ConnectedSeverState(bool state) override { states.Add(state); }
-};
+using Recording = testing::RecordingConnection;
 
 // Packets a handler received on the receive thread: ids and body. The record lives as long as a
 // handler made here, since DestroySelf does not wait for a handler that is still running.

@@ -30,14 +30,7 @@ using testing::kDeadline;
 using testing::StateLog;
 using testing::WaitUntil;
 
-class RecordingConnection : public QZSocketTemplate {
- public:
-  using QZSocketTemplate::QZSocketTemplate;
-  StateLog states;
-
- protected:
-  void ConnectedSeverState(bool state) override { states.Add(state); }
-};
+using testing::RecordingConnection;
 
 // Packets a handler received, from the receive thread.
 class Inbox {

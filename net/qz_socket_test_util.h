@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/qz_socket.h"
+#include "net/qz_socket_template.h"
 
 namespace Sockets::testing {
 
@@ -62,6 +63,16 @@ class StateLog {
   mutable std::mutex mu_;  // guards states_
   std::condition_variable cv_;
   std::vector<bool> states_;
+};
+
+// A connection that records every state it broadcasts.
+class RecordingConnection : public QZSocketTemplate {
+ public:
+  using QZSocketTemplate::QZSocketTemplate;
+  StateLog states;
+
+ protected:
+  void ConnectedSeverState(bool state) override { states.Add(state); }
 };
 
 // Sets the connect wait of every socket for one test.
