@@ -71,18 +71,6 @@ class BareVm {
   lua_State* L_;
 };
 
-// Writes `payload` in the scrambled script/schema format: the magic 0x14 0x12 0x08 0x07, one spare
-// byte, the 10-byte key, then the payload with every byte but the last 15 XOR-ed with the key,
-// which is applied reversed when its first and last bytes are both odd.
-inline std::string Scramble(const std::string& payload, const std::string& key) {
-  if (key.size() != 10) throw std::invalid_argument("the key has 10 bytes");
-  std::string out = std::string("\x14\x12\x08\x07", 4) + '\x5a' + key + payload;
-  std::string effective = key;
-  if ((key[0] & 1) && (key[9] & 1)) effective.assign(key.rbegin(), key.rend());
-  for (std::size_t p = 15; p + 15 < out.size(); ++p) out[p] = static_cast<char>(out[p] ^ effective[(p - 15) % 10]);
-  return out;
-}
-
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);

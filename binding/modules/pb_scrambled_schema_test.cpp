@@ -2,6 +2,7 @@
 // .proto buffer goes through LuaUsage.LuaEnvManager.wahaha2 and straight into pb.loadtext.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,12 +17,20 @@
 #include "script_host/lua_env_manager.h"
 #include "script_host/script_host_lua.h"
 #include "script_host/script_host_test_support.h"
+#include "tools/scramble/scramble.h"
 
 namespace qz::lua::modules {
 namespace {
 
 using testing::ReadFile;
-using testing::Scramble;
+
+// The scrambled file format as the scramble tool writes it, over Lua strings.
+std::string Scramble(const std::string& payload, const std::string& key) {
+  qz::tools::ScrambleKey k{};
+  std::copy_n(key.begin(), k.size(), k.begin());
+  const auto out = qz::tools::Scramble({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, k);
+  return {out.begin(), out.end()};
+}
 
 const std::string kSrc = QZ_PB_TESTDATA_SRC;
 
