@@ -107,13 +107,11 @@ qz::engine::Handle<LuaEnvManager> LuaEnvManager::Instance() {
   }
   auto object = Engine::Get().CreateObject("LuaEnvManager");
   auto host = object->AddComponent<LuaEnvManager>();
-  {
-    std::lock_guard<std::mutex> lock(current.mutex);
-    current.host = host;
-  }
   host->_SyncThread = object->AddComponent<SyncThreadInvoke>();
   {
+    // Published together, so another thread never sees a host without its queue.
     std::lock_guard<std::mutex> lock(current.mutex);
+    current.host = host;
     current.queue = host->_SyncThread->Queue();
   }
   object->AddComponent<CrashReportBehaviour>();
