@@ -62,6 +62,24 @@ std::string ShortName(const std::string& name) {
   return file;
 }
 
+// The first entry `accept` takes, matching the exact name, else the name without regard to case,
+// else the file name without folder and extension.
+template <class Accept>
+std::optional<AssetBundle::Entry> MatchName(const std::vector<AssetBundle::Entry>& entries, const std::string& name,
+                                            Accept accept) {
+  for (const auto& e : entries) {
+    if (e.name == name && accept(e)) return e;
+  }
+  const std::string low = Lower(name);
+  for (const auto& e : entries) {
+    if (Lower(e.name) == low && accept(e)) return e;
+  }
+  for (const auto& e : entries) {
+    if (Lower(ShortName(e.name)) == low && accept(e)) return e;
+  }
+  return std::nullopt;
+}
+
 void PutU(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
@@ -110,33 +128,15 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 bool AssetBundle::Contains(const std::string& name) const { return Find(name).has_value(); }
 
 std::optional<AssetBundle::Entry> AssetBundle::Find(const std::string& name) const {
-  for (const Entry& e : entries_) {
-    if (e.name == name) return e;
-  }
-  const std::string low = Lower(name);
-  for (const Entry& e : entries_) {
-    if (Lower(e.name) == low) return e;
-  }
-  for (const Entry& e : entries_) {
-    if (Lower(ShortName(e.name)) == low) return e;
-  }
-  return std::nullopt;
+  return MatchName(entries_, name, [](const Entry&) { return true; });
 }
 
 std::optional<AssetBundle::Entry> AssetBundle::FindTyped(const std::string& name,
                                                          std::initializer_list<const char*> types) const {
   if (!stream_) return std::nullopt;
-  auto typed = [&](const Entry& e) {
+  return MatchName(entries_, name, [&](const Entry& e) {
     return std::any_of(types.begin(), types.end(), [&](const char* t) { return e.type == t; });
-  };
-  const std::string low = Lower(name);
-  for (int pass = 0; pass < 3; ++pass) {
-    for (const Entry& e : entries_) {
-      const bool match = pass == 0 ? e.name == name : pass == 1 ? Lower(e.name) == low : Lower(ShortName(e.name)) == low;
-      if (match && typed(e)) return e;
-    }
-  }
-  return std::nullopt;
+  });
 }
 
 std::vector<std::uint8_t> AssetBundle::ReadEntry(const Entry& e) const {
