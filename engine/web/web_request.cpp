@@ -39,6 +39,12 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Progress of a running transfer; 0 while the total is unknown.
+float Fraction(std::uint64_t now, std::uint64_t total) {
+  if (total == 0) return 0.0f;
+  return std::min(1.0f, static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
+}
+
 }  // namespace
 
 // Shared by the request (main thread) and its worker. Fields marked [w] are written by the worker
@@ -402,18 +408,12 @@ std::optional<std::string> WebRequest::GetResponseHeader(const std::string& name
 
 float WebRequest::downloadProgress() const {
   if (done_) return 1.0f;
-  if (!transfer_) return 0.0f;
-  const std::uint64_t total = transfer_->dlTotal.load();
-  if (total == 0) return 0.0f;
-  return std::min(1.0f, static_cast<float>(static_cast<double>(transfer_->dlNow.load()) / static_cast<double>(total)));
+  return transfer_ ? Fraction(transfer_->dlNow.load(), transfer_->dlTotal.load()) : 0.0f;
 }
 
 float WebRequest::uploadProgress() const {
   if (done_) return 1.0f;
-  if (!transfer_) return 0.0f;
-  const std::uint64_t total = transfer_->ulTotal.load();
-  if (total == 0) return 0.0f;
-  return std::min(1.0f, static_cast<float>(static_cast<double>(transfer_->ulNow.load()) / static_cast<double>(total)));
+  return transfer_ ? Fraction(transfer_->ulNow.load(), transfer_->ulTotal.load()) : 0.0f;
 }
 
 std::uint64_t WebRequest::downloadedBytes() const { return transfer_ ? transfer_->dlNow.load() : 0; }
