@@ -1,12 +1,12 @@
 #include "engine/application.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/temp_folder_test_support.h"
 
 namespace qz::engine {
 namespace {
@@ -15,17 +15,10 @@ namespace fs = std::filesystem;
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Engine::Reset();
-    std::string pattern = (fs::temp_directory_path() / "qz-app-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    app = pattern;
-  }
-  void TearDown() override {
-    Engine::Reset();
-    fs::remove_all(app);
-  }
-  fs::path app;
+  void SetUp() override { Engine::Reset(); }
+  void TearDown() override { Engine::Reset(); }
+  TestFolder folder{"qz-app-test-"};
+  const fs::path app = folder.path();
 };
 
 TEST_F(ApplicationTest, FixedFacts) {

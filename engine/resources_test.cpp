@@ -1,7 +1,6 @@
 #include "engine/resources.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/temp_folder_test_support.h"
 
 namespace qz::engine {
 namespace {
@@ -20,9 +20,6 @@ class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Reset();
-    std::string pattern = (fs::temp_directory_path() / "qz-res-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    app = pattern;
     Application::SetAppFolder(app.string());
     Put("Resources/plain", "exact");
     Put("Resources/a/b.txt", "txt");
@@ -34,10 +31,7 @@ class ResourcesTest : public ::testing::Test {
     fs::create_directories(app / "Resources/d.txt");
     Put("Resources/d.lua", "not the folder");
   }
-  void TearDown() override {
-    Engine::Reset();
-    fs::remove_all(app);
-  }
+  void TearDown() override { Engine::Reset(); }
   void Put(const std::string& rel, const std::string& text) {
     fs::create_directories((app / rel).parent_path());
     std::ofstream(app / rel, std::ios::binary) << text;
@@ -47,7 +41,8 @@ class ResourcesTest : public ::testing::Test {
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
   }
-  fs::path app;
+  TestFolder folder{"qz-res-test-"};
+  const fs::path app = folder.path();
 };
 
 TEST_F(ResourcesTest, LookupOrder) {

@@ -1,7 +1,6 @@
 #include "engine/scene_loader.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/temp_folder_test_support.h"
 
 namespace qz::engine {
 namespace {
@@ -129,9 +129,8 @@ TEST_F(SceneLoaderTest, BadScenesNameTheFileAndTheFaultAndChangeNothing) {
 }
 
 TEST_F(SceneLoaderTest, FileErrorsNameTheFile) {
-  std::string pattern = (fs::temp_directory_path() / "qz-scene-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const TestFolder folder("qz-scene-test-");
+  const fs::path dir = folder.path();
   const fs::path missing = dir / "none" / "scene.json";
   try {
     engine.LoadScene(missing);
@@ -143,7 +142,6 @@ TEST_F(SceneLoaderTest, FileErrorsNameTheFile) {
   std::ofstream(good) << R"js({"objects": [{"name": "FromFile"}]})js";
   engine.LoadScene(good);
   EXPECT_TRUE(engine.Find("FromFile"));
-  fs::remove_all(dir);
 }
 
 TEST_F(SceneLoaderTest, AddComponentByName) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/temp_folder_test_support.h"
 
 namespace qz::engine {
 namespace {
@@ -19,17 +20,10 @@ namespace fs = std::filesystem;
 
 class PlayerPrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qzprefs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    Application::SetPersistentDataPath(dir_.string());
-  }
-  void TearDown() override {
-    PlayerPrefs::Close();
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  void SetUp() override { Application::SetPersistentDataPath(dir_.string()); }
+  void TearDown() override { PlayerPrefs::Close(); }
+  TestFolder folder_{"qzprefs-"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(PlayerPrefsTest, MissingAndWrongKindReadsGiveTheDefault) {
