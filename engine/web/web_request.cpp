@@ -95,9 +95,14 @@ struct WebRequest::Transfer {
     if (headerList != nullptr) curl_slist_free_all(headerList);
   }
 
-  void Stop() {
+  // Any thread: the worker ends the transfer at its next wake-up.
+  void RequestAbort() {
     abort.store(true, std::memory_order_release);
     if (multi != nullptr) curl_multi_wakeup(multi);
+  }
+
+  void Stop() {
+    RequestAbort();
     if (worker.joinable() && worker.get_id() != std::this_thread::get_id()) worker.join();
   }
 
@@ -390,10 +395,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
 }
 
 void WebRequest::Abort() {
-  if (transfer_) {
-    transfer_->abort.store(true, std::memory_order_release);
-    curl_multi_wakeup(transfer_->multi);
-  }
+  if (transfer_) transfer_->RequestAbort();
 }
 
 void WebRequest::Dispose() {
@@ -441,10 +443,7 @@ bool WebRequest::PumpOnMainThread() {
         Log::Exception(e);
         t.stoppedByHandler.store(true);
       }
-      if (t.stoppedByHandler.load()) {
-        t.abort.store(true);
-        curl_multi_wakeup(t.multi);
-      }
+      if (t.stoppedByHandler.load()) t.RequestAbort();
     }
   }
   if (!t.finished.load(std::memory_order_acquire)) return false;
