@@ -38,9 +38,9 @@ std::optional<std::span<const uint8_t>> QZNetToolKit::RecordAt(std::span<const u
                                                                const RecordType& strcutType) const {
   const int32_t size = strcutType.NativeSize();
   if (start < 0 || static_cast<int64_t>(start) + size > static_cast<int64_t>(bytes.size())) {
-    detail::EngineLogError("bytes Length:" + std::to_string(bytes.size()) + ",strcutType:" + strcutType.Name() +
+    qz::engine::Log::Error("bytes Length:" + std::to_string(bytes.size()) + ",strcutType:" + strcutType.Name() +
                            " Struct Size:" + std::to_string(size));
-    detail::EngineLogError("Not enough bytes for " + strcutType.Name() + ": " + std::to_string(size) +
+    qz::engine::Log::Error("Not enough bytes for " + strcutType.Name() + ": " + std::to_string(size) +
                            " needed from index " + std::to_string(start) + ", " + std::to_string(bytes.size()) +
                            " given.");
     return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<std::span<const uint8_t>> QZNetToolKit::RecordAt(std::span<const u
 bool QZNetToolKit::CheckArrayLength(size_t length, const RecordType& structType) const {
   const auto size = static_cast<size_t>(structType.NativeSize());
   if (size != 0 && length % size == 0) return true;
-  detail::EngineLogError("[NetToolKit][BytesToStructArray]byte Array length:" + std::to_string(length) +
+  qz::engine::Log::Error("[NetToolKit][BytesToStructArray]byte Array length:" + std::to_string(length) +
                          ",struct szie:" + std::to_string(size) + ",struct Type:" + structType.Name());
   return false;
 }

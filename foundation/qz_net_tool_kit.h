@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/engine_log_bridge.h"
+#include "engine/log.h"
 #include "foundation/qz_logger.h"
 #include "foundation/record_type.h"
 #include "foundation/text_codec.h"
@@ -199,7 +199,7 @@ class QZNetToolKit {
     for (const auto& row : targetBuff) t += row.size();
     for (const auto& row : sourceBuff) s += row.size();
     if (t != s) {
-      detail::EngineLogError("targetBuff.Length:" + std::to_string(t) + " == sourceBuff.Length:" + std::to_string(s));
+      qz::engine::Log::Error("targetBuff.Length:" + std::to_string(t) + " == sourceBuff.Length:" + std::to_string(s));
       return;
     }
     size_t tr = 0, tc = 0;
