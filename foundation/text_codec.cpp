@@ -98,11 +98,13 @@ Out Convert(iconv_t cd, std::span<const uint8_t> in, std::span<const uint8_t> re
 }  // namespace
 
 TextCodec::TextCodec(std::string iconvName) : name_(std::move(iconvName)) {
-  Open(name_, "UTF-8");
-  Open("UTF-8", name_);
+  // Both directions open here, so an unknown encoding fails at once; the handles stay with this
+  // thread for its later conversions.
+  const iconv_t encoder = ThreadHandle(name_, "UTF-8");
+  ThreadHandle("UTF-8", name_);
   const std::string q = "?";
   question_ = Convert<std::vector<uint8_t>>(
-      ThreadHandle(name_, "UTF-8"), std::span(reinterpret_cast<const uint8_t*>(q.data()), q.size()), {}, 4,
+      encoder, std::span(reinterpret_cast<const uint8_t*>(q.data()), q.size()), {}, 4,
       [](const unsigned char*, size_t) { return size_t{1}; });
   unit_ = question_.empty() ? 1 : question_.size();
 }
