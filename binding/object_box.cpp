@@ -102,19 +102,21 @@ void* ToObject(lua_State* L, int idx, ClassId want) {
 
 void* CheckObject(lua_State* L, int idx, ClassId want, bool gone_ok) {
   ObjectBox* box = ToBox(L, idx);
-  auto& classes = Vm::From(L).classes();
-  ClassInfo* info = classes.Find(want);
-  const char* name = info != nullptr ? info->name.c_str() : "object";
+  // The class name is looked up only for an error: this runs for every object argument.
+  auto name = [L, want] {
+    ClassInfo* info = Vm::From(L).classes().Find(want);
+    return info != nullptr ? info->name.c_str() : "object";
+  };
   if (box == nullptr || (box->cls != want && !DerivesFrom(L, box->cls, want))) {
-    luaL_typeerror(L, idx, name);
+    luaL_typeerror(L, idx, name());
   }
   void* p = box->Get();
   if (p == nullptr) {
     if (gone_ok) return nullptr;
-    lua_pushfstring(L, "destroyed %s", name);
+    lua_pushfstring(L, "destroyed %s", name());
     luaL_argerror(L, idx, lua_tostring(L, -1));
   }
-  return box->cls == want ? p : CastUp(classes, box->cls, p, want);
+  return box->cls == want ? p : CastUp(Vm::From(L).classes(), box->cls, p, want);
 }
 
 bool PushCached(lua_State* L, ClassId cls, const void* object) {
