@@ -1,6 +1,6 @@
-// Joins the worker threads of an owner that is going away. The owner is shared with its workers,
-// so the thread that drops it last may be one of them: that one cannot join itself and is detached
-// (it is about to return); every other worker has ended its work and is joined.
+// Joins worker threads that have ended their work or are about to. The thread doing the joining
+// may be one of them (an owner shared with its workers can be dropped last by one of them): that one
+// cannot join itself and is detached (it is about to return); every other one is joined.
 #pragma once
 
 #include <thread>

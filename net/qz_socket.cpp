@@ -131,17 +131,6 @@ namespace {
 using Core = QZSocket::Core;
 using Handle = QZSocket::Handle;
 
-void JoinAll(std::vector<Core::Worker>& workers) {
-  for (auto& w : workers) {
-    if (!w.thread.joinable()) continue;
-    if (w.thread.get_id() == std::this_thread::get_id()) {
-      w.thread.detach();
-    } else {
-      w.thread.join();
-    }
-  }
-}
-
 // Joins the workers that match; each is ending or ends soon because its socket was closed.
 template <class Pred>
 void JoinWorkers(Core& core, Pred match) {
@@ -157,7 +146,7 @@ void JoinWorkers(Core& core, Pred match) {
       }
     }
   }
-  JoinAll(taken);
+  JoinWorkersButSelf(taken);
 }
 
 template <class Fn>
