@@ -11,7 +11,6 @@
 
 #include "engine/log.h"
 #include "foundation/qz_logger.h"
-#include "net/net_message_head.h"
 #include "net/join_workers.h"
 #include "net/protocol_package.h"
 #include "net/qz_array_byte_buff.h"
@@ -30,10 +29,9 @@ void Warn(const std::string& text) { QZLogger::WarningInfo(text); }
 void NameThisThread(const char* name) { ::pthread_setname_np(::pthread_self(), name); }
 
 Common::ByteArray HeaderOnly(uint32_t m, uint32_t a, uint32_t h, uint32_t r) {
-  Common::NetMessageHead head{static_cast<uint32_t>(Common::NetMessageHead::kSize), m, a, h, r};
-  auto bytes = Common::ByteArray::Allocate(Common::NetMessageHead::kSize);
-  head.WriteTo(std::span<uint8_t, Common::NetMessageHead::kSize>(bytes.data(), Common::NetMessageHead::kSize));
-  return bytes;
+  Common::ProtocolPackage pkg;
+  pkg.CreatPackage(m, a, h, r);
+  return pkg.Getpackage();
 }
 
 Common::ByteArray WithBody(uint32_t m, uint32_t a, uint32_t h, uint32_t r, Common::ByteArray body) {
