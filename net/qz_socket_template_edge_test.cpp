@@ -31,44 +31,10 @@ using testing::kDeadline;
 using testing::StateLog;
 using testing::ConnectWait;
 using testing::WaitUntil;
+using testing::Inbox;
 namespace hall = qz::demo::hall;
 
 using Recording = testing::RecordingConnection;
-
-// Packets a handler received on the receive thread: ids and body. The record lives as long as a
-// handler made here, since DestroySelf does not wait for a handler that is still running.
-class Inbox {
- public:
-  Common::PrecessPackage Handler(std::function<void(const Common::IProtocolPtr&)> also = {}) {
-    return Common::PrecessPackage([r = record_, also](const Common::IProtocolPtr& p) {
-      {
-        std::lock_guard lock(r->mu);
-        auto body = p->GetData();
-        r->got.push_back({static_cast<uint32_t>(p->GetPackageSize()), p->MainID(), p->AssID(), p->HandleCode(),
-                          p->Reserve(), body ? body.ToVector() : std::vector<uint8_t>{}});
-      }
-      if (also) also(p);
-    });
-  }
-  bool WaitCount(std::size_t n) {
-    return WaitUntil([&] { return Count() >= n; });
-  }
-  std::size_t Count() {
-    std::lock_guard lock(record_->mu);
-    return record_->got.size();
-  }
-  std::vector<Packet> Got() {
-    std::lock_guard lock(record_->mu);
-    return record_->got;
-  }
-
- private:
-  struct Record {
-    std::mutex mu;  // guards got
-    std::vector<Packet> got;
-  };
-  std::shared_ptr<Record> record_ = std::make_shared<Record>();
-};
 
 class QZSocketTemplateEdgeTest : public ::testing::Test {
  protected:

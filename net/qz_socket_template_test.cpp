@@ -29,35 +29,9 @@ using qz::demo::Packet;
 using testing::kDeadline;
 using testing::StateLog;
 using testing::WaitUntil;
+using testing::Inbox;
 
 using testing::RecordingConnection;
-
-// Packets a handler received, from the receive thread.
-class Inbox {
- public:
-  Common::PrecessPackage Handler() {
-    return Common::PrecessPackage([this](const Common::IProtocolPtr& p) {
-      std::lock_guard lock(mu_);
-      auto body = p->GetData();
-      got_.push_back({static_cast<uint32_t>(p->GetPackageSize()), p->MainID(), p->AssID(), p->HandleCode(),
-                      p->Reserve(), body ? body.ToVector() : std::vector<uint8_t>{}});
-    });
-  }
-  bool WaitCount(std::size_t n) {
-    return WaitUntil([&] {
-      std::lock_guard lock(mu_);
-      return got_.size() >= n;
-    });
-  }
-  std::vector<Packet> Got() {
-    std::lock_guard lock(mu_);
-    return got_;
-  }
-
- private:
-  std::mutex mu_;  // guards got_
-  std::vector<Packet> got_;
-};
 
 class QZSocketTemplateTest : public ::testing::Test {
  protected:

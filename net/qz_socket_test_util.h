@@ -1,5 +1,6 @@
-// Test helpers for the socket and connection tests: a thread-safe record of state reports and a
-// condition poll with a generous deadline (never a fixed sleep as synchronisation).
+// Test helpers for the socket and connection tests: thread-safe records of state reports and of
+// received packets, and a condition poll with a generous deadline (never a fixed sleep as
+// synchronisation).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "net/qz_socket.h"
 #include "net/qz_socket_template.h"
+#include "tools/demo_server/demo_packet.h"
 
 namespace Sockets::testing {
 
@@ -73,6 +75,41 @@ class RecordingConnection : public QZSocketTemplate {
 
  protected:
   void ConnectedSeverState(bool state) override { states.Add(state); }
+};
+
+// Packets a handler received on the receive thread: ids and body. The record lives as long as a
+// handler made here, since DestroySelf does not wait for a handler that is still running.
+class Inbox {
+ public:
+  Common::PrecessPackage Handler(std::function<void(const Common::IProtocolPtr&)> also = {}) {
+    return Common::PrecessPackage([r = record_, also](const Common::IProtocolPtr& p) {
+      {
+        std::lock_guard lock(r->mu);
+        auto body = p->GetData();
+        r->got.push_back({static_cast<uint32_t>(p->GetPackageSize()), p->MainID(), p->AssID(), p->HandleCode(),
+                          p->Reserve(), body ? body.ToVector() : std::vector<uint8_t>{}});
+      }
+      if (also) also(p);
+    });
+  }
+  bool WaitCount(std::size_t n) {
+    return WaitUntil([&] { return Count() >= n; });
+  }
+  std::size_t Count() {
+    std::lock_guard lock(record_->mu);
+    return record_->got.size();
+  }
+  std::vector<qz::demo::Packet> Got() {
+    std::lock_guard lock(record_->mu);
+    return record_->got;
+  }
+
+ private:
+  struct Record {
+    std::mutex mu;  // guards got
+    std::vector<qz::demo::Packet> got;
+  };
+  std::shared_ptr<Record> record_ = std::make_shared<Record>();
 };
 
 // Sets the connect wait of every socket for one test.
