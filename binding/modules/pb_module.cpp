@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/stubs/logging.h>
 
+#include "binding/callable.h"
 #include "binding/modules/pb_codec.h"
 #include "binding/modules/schema_pool.h"
 
@@ -66,19 +66,6 @@ std::shared_ptr<SchemaPool> Pool(lua_State* L) {
   return pool;
 }
 
-// Runs `body`; a C++ exception becomes a Lua error once the body's locals are gone. Lua's own
-// errors are not std::exception and pass through untouched.
-template <class Body>
-int Guarded(lua_State* L, Body&& body) {
-  std::string error;
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    error = e.what();
-  }
-  return luaL_error(L, "%s", error.c_str());
-}
-
 std::string_view CheckView(lua_State* L, int arg) {
   std::size_t len = 0;
   const char* s = luaL_checklstring(L, arg, &len);
@@ -117,105 +104,93 @@ std::string DefaultFileName(std::string_view text) {
 }
 
 int Load(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view bytes = CheckView(L, 1);
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    return PushLoadResult(L, pool->LoadDescriptorSet(bytes));
-  });
+  std::string_view bytes = CheckView(L, 1);
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  return PushLoadResult(L, pool->LoadDescriptorSet(bytes));
 }
 
 int LoadText(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view text = CheckView(L, 1);
-    std::string filename = lua_isnoneornil(L, 2) ? DefaultFileName(text) : std::string(CheckView(L, 2));
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    return PushLoadResult(L, pool->LoadText(text, filename));
-  });
+  std::string_view text = CheckView(L, 1);
+  std::string filename = lua_isnoneornil(L, 2) ? DefaultFileName(text) : std::string(CheckView(L, 2));
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  return PushLoadResult(L, pool->LoadText(text, filename));
 }
 
 int Encode(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view name = CheckView(L, 1);
-    luaL_checktype(L, 2, LUA_TTABLE);
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    const pb::Descriptor* type = CheckMessage(*pool, name, "pb.encode");
-    std::unique_ptr<pb::Message> message(pool->Prototype(type)->New());
-    TableToMessage(L, 2, *message);
-    std::size_t size = message->ByteSizeLong();
-    if (size > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("pb.encode: message larger than 2 GiB");
-    luaL_Buffer buffer;
-    char* out = luaL_buffinitsize(L, &buffer, size);
-    {
-      pb::io::ArrayOutputStream stream(out, static_cast<int>(size));
-      pb::io::CodedOutputStream coded(&stream);
-      // proto2 strings may hold any bytes, which the library would report on stderr.
-      pb::LogSilencer quiet;
-      // Map entries in key order: the same table always gives the same bytes.
-      coded.SetSerializationDeterministic(true);
-      message->SerializeWithCachedSizes(&coded);
-      if (coded.HadError()) throw std::runtime_error("pb.encode: serialization failed");
-    }
-    luaL_pushresultsize(&buffer, size);
-    return 1;
-  });
+  std::string_view name = CheckView(L, 1);
+  luaL_checktype(L, 2, LUA_TTABLE);
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  const pb::Descriptor* type = CheckMessage(*pool, name, "pb.encode");
+  std::unique_ptr<pb::Message> message(pool->Prototype(type)->New());
+  TableToMessage(L, 2, *message);
+  std::size_t size = message->ByteSizeLong();
+  if (size > static_cast<std::size_t>(INT_MAX)) throw std::runtime_error("pb.encode: message larger than 2 GiB");
+  luaL_Buffer buffer;
+  char* out = luaL_buffinitsize(L, &buffer, size);
+  {
+    pb::io::ArrayOutputStream stream(out, static_cast<int>(size));
+    pb::io::CodedOutputStream coded(&stream);
+    // proto2 strings may hold any bytes, which the library would report on stderr.
+    pb::LogSilencer quiet;
+    // Map entries in key order: the same table always gives the same bytes.
+    coded.SetSerializationDeterministic(true);
+    message->SerializeWithCachedSizes(&coded);
+    if (coded.HadError()) throw std::runtime_error("pb.encode: serialization failed");
+  }
+  luaL_pushresultsize(&buffer, size);
+  return 1;
 }
 
 int Decode(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view name = CheckView(L, 1);
-    std::string_view bytes = CheckView(L, 2);
-    int into = 0;
-    if (!lua_isnoneornil(L, 3)) {
-      luaL_checktype(L, 3, LUA_TTABLE);
-      into = 3;
-    }
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    const pb::Descriptor* type = CheckMessage(*pool, name, "pb.decode");
-    std::unique_ptr<pb::Message> message(pool->Prototype(type)->New());
-    bool parsed = false;
-    if (bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
-      pb::LogSilencer quiet;  // a bad proto3 string would otherwise be logged to stderr
-      parsed = message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()));
-    }
-    if (!parsed) {
-      throw std::runtime_error("pb.decode: malformed or truncated bytes for '" + type->full_name() + "'");
-    }
-    PushMessage(L, *message, into);
-    return 1;
-  });
+  std::string_view name = CheckView(L, 1);
+  std::string_view bytes = CheckView(L, 2);
+  int into = 0;
+  if (!lua_isnoneornil(L, 3)) {
+    luaL_checktype(L, 3, LUA_TTABLE);
+    into = 3;
+  }
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  const pb::Descriptor* type = CheckMessage(*pool, name, "pb.decode");
+  std::unique_ptr<pb::Message> message(pool->Prototype(type)->New());
+  bool parsed = false;
+  if (bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+    pb::LogSilencer quiet;  // a bad proto3 string would otherwise be logged to stderr
+    parsed = message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()));
+  }
+  if (!parsed) {
+    throw std::runtime_error("pb.decode: malformed or truncated bytes for '" + type->full_name() + "'");
+  }
+  PushMessage(L, *message, into);
+  return 1;
 }
 
 int Clear(lua_State* L) {
-  return Guarded(L, [L] {
-    if (lua_isnoneornil(L, 1)) {
-      State(L).pool = std::make_shared<SchemaPool>();
-    } else {
-      std::string_view name = CheckView(L, 1);
-      Pool(L)->Drop(name);
-    }
-    return 0;
-  });
+  if (lua_isnoneornil(L, 1)) {
+    State(L).pool = std::make_shared<SchemaPool>();
+  } else {
+    std::string_view name = CheckView(L, 1);
+    Pool(L)->Drop(name);
+  }
+  return 0;
 }
 
 int Type(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view name = CheckView(L, 1);
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    if (const pb::Descriptor* message = pool->FindMessage(name)) {
-      PushFullName(L, message->full_name());
-      PushText(L, message->name());
-      lua_pushstring(L, message->options().map_entry() ? "map" : "message");
-      return 3;
-    }
-    if (const pb::EnumDescriptor* enumeration = pool->FindEnum(name)) {
-      PushFullName(L, enumeration->full_name());
-      PushText(L, enumeration->name());
-      lua_pushliteral(L, "enum");
-      return 3;
-    }
-    lua_pushnil(L);
-    return 1;
-  });
+  std::string_view name = CheckView(L, 1);
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  if (const pb::Descriptor* message = pool->FindMessage(name)) {
+    PushFullName(L, message->full_name());
+    PushText(L, message->name());
+    lua_pushstring(L, message->options().map_entry() ? "map" : "message");
+    return 3;
+  }
+  if (const pb::EnumDescriptor* enumeration = pool->FindEnum(name)) {
+    PushFullName(L, enumeration->full_name());
+    PushText(L, enumeration->name());
+    lua_pushliteral(L, "enum");
+    return 3;
+  }
+  lua_pushnil(L);
+  return 1;
 }
 
 // Upvalues: 1 the PoolRef keeping the descriptor alive, 2 the descriptor, 3 true for an enum,
@@ -252,79 +227,76 @@ int FieldsStep(lua_State* L) {
 }
 
 int Fields(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view name = CheckView(L, 1);
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    const void* type = pool->FindMessage(name);
-    bool is_enum = false;
-    if (type == nullptr) {
-      type = pool->FindEnum(name);
-      is_enum = true;
-    }
-    if (type == nullptr) throw std::runtime_error("pb.fields: unknown type '" + std::string(name) + "'");
-    NewPoolRef(L, pool);
-    lua_pushlightuserdata(L, const_cast<void*>(type));
-    lua_pushboolean(L, is_enum);
-    lua_pushinteger(L, 0);
-    lua_pushcclosure(L, FieldsStep, 4);
-    return 1;
-  });
+  std::string_view name = CheckView(L, 1);
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  const void* type = pool->FindMessage(name);
+  bool is_enum = false;
+  if (type == nullptr) {
+    type = pool->FindEnum(name);
+    is_enum = true;
+  }
+  if (type == nullptr) throw std::runtime_error("pb.fields: unknown type '" + std::string(name) + "'");
+  NewPoolRef(L, pool);
+  lua_pushlightuserdata(L, const_cast<void*>(type));
+  lua_pushboolean(L, is_enum);
+  lua_pushinteger(L, 0);
+  lua_pushcclosure(L, FieldsStep, 4);
+  return 1;
 }
 
 int Enum(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view name = CheckView(L, 1);
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    const pb::EnumDescriptor* enumeration = pool->FindEnum(name);
-    if (enumeration == nullptr) {
-      lua_pushnil(L);
-      return 1;
-    }
-    if (lua_type(L, 2) == LUA_TSTRING) {
-      const pb::EnumValueDescriptor* value = enumeration->FindValueByName(std::string(CheckView(L, 2)));
-      value ? lua_pushinteger(L, value->number()) : lua_pushnil(L);
-      return 1;
-    }
-    lua_Integer number = luaL_checkinteger(L, 2);
-    const pb::EnumValueDescriptor* value =
-        number < INT32_MIN || number > INT32_MAX ? nullptr
-                                                 : enumeration->FindValueByNumber(static_cast<int>(number));
-    value ? PushText(L, value->name()) : lua_pushnil(L);
+  std::string_view name = CheckView(L, 1);
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  const pb::EnumDescriptor* enumeration = pool->FindEnum(name);
+  if (enumeration == nullptr) {
+    lua_pushnil(L);
     return 1;
-  });
+  }
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    const pb::EnumValueDescriptor* value = enumeration->FindValueByName(std::string(CheckView(L, 2)));
+    value ? lua_pushinteger(L, value->number()) : lua_pushnil(L);
+    return 1;
+  }
+  lua_Integer number = luaL_checkinteger(L, 2);
+  const pb::EnumValueDescriptor* value =
+      number < INT32_MIN || number > INT32_MAX ? nullptr
+                                               : enumeration->FindValueByNumber(static_cast<int>(number));
+  value ? PushText(L, value->name()) : lua_pushnil(L);
+  return 1;
 }
 
 int Defaults(lua_State* L) {
-  return Guarded(L, [L] {
-    std::string_view name = CheckView(L, 1);
-    std::shared_ptr<SchemaPool> pool = Pool(L);
-    PushDefaults(L, CheckMessage(*pool, name, "pb.defaults"));
-    return 1;
-  });
+  std::string_view name = CheckView(L, 1);
+  std::shared_ptr<SchemaPool> pool = Pool(L);
+  PushDefaults(L, CheckMessage(*pool, name, "pb.defaults"));
+  return 1;
 }
 
+// Every entry runs behind Protected: a C++ exception becomes a Lua error once the function's
+// locals are gone.
 const luaL_Reg kFunctions[] = {
-    {"load", Load},       {"loadtext", LoadText}, {"encode", Encode}, {"decode", Decode},
-    {"clear", Clear},     {"type", Type},         {"fields", Fields}, {"enum", Enum},
-    {"defaults", Defaults}, {nullptr, nullptr},
+    {"load", Protected<&Load>},         {"loadtext", Protected<&LoadText>}, {"encode", Protected<&Encode>},
+    {"decode", Protected<&Decode>},     {"clear", Protected<&Clear>},       {"type", Protected<&Type>},
+    {"fields", Protected<&Fields>},     {"enum", Protected<&Enum>},         {"defaults", Protected<&Defaults>},
+    {nullptr, nullptr},
 };
+
+int OpenPbTable(lua_State* L) {
+  luaL_newlibtable(L, kFunctions);
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kStateKey) != LUA_TUSERDATA) {
+    lua_pop(L, 1);
+    NewPoolRef(L, std::make_shared<SchemaPool>());
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kStateKey);
+  }
+  luaL_setfuncs(L, kFunctions, 1);
+  lua_getfield(L, -1, "loadtext");
+  lua_setfield(L, -2, "loadproto");  // the same function under its other name
+  return 1;
+}
 
 }  // namespace
 
-int OpenPb(lua_State* L) {
-  return Guarded(L, [L] {
-    luaL_newlibtable(L, kFunctions);
-    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kStateKey) != LUA_TUSERDATA) {
-      lua_pop(L, 1);
-      NewPoolRef(L, std::make_shared<SchemaPool>());
-      lua_pushvalue(L, -1);
-      lua_rawsetp(L, LUA_REGISTRYINDEX, &kStateKey);
-    }
-    luaL_setfuncs(L, kFunctions, 1);
-    lua_getfield(L, -1, "loadtext");
-    lua_setfield(L, -2, "loadproto");  // the same function under its other name
-    return 1;
-  });
-}
+int OpenPb(lua_State* L) { return Protected<&OpenPbTable>(L); }
 
 }  // namespace qz::lua::modules
