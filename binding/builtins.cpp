@@ -35,16 +35,25 @@ void Builtins::Add(std::string name, lua_CFunction open) {
   g.modules.emplace_back(std::move(name), open);
 }
 
+namespace {
+void AddOnce(std::vector<std::string>& list, std::string pattern) {
+  for (const auto& existing : list) {
+    if (existing == pattern) return;
+  }
+  list.push_back(std::move(pattern));
+}
+}  // namespace
+
 void Builtins::AddPath(std::string pattern) {
   auto& g = Global();
   std::lock_guard lock(g.mutex);
-  g.paths.push_back(std::move(pattern));
+  AddOnce(g.paths, std::move(pattern));
 }
 
 void Builtins::AddCPath(std::string pattern) {
   auto& g = Global();
   std::lock_guard lock(g.mutex);
-  g.cpaths.push_back(std::move(pattern));
+  AddOnce(g.cpaths, std::move(pattern));
 }
 
 std::vector<std::pair<std::string, lua_CFunction>> Builtins::Modules() {

@@ -15,7 +15,8 @@ class Builtins {
  public:
   // package.preload[name] = open in every new VM; a later Add of the same name replaces it.
   static void Add(std::string name, lua_CFunction open);
-  // Appended to package.path / package.cpath of every new VM, in the order added.
+  // Appended to package.path / package.cpath of every new VM, in the order added; a pattern
+  // already in the list is not added again.
   static void AddPath(std::string pattern);
   static void AddCPath(std::string pattern);
 

@@ -10,12 +10,7 @@ void RegisterBuiltinModules() {
   Builtins::Add("pb", OpenPb);
   Builtins::Add("socket.core", OpenSocketCore());
   Builtins::Add("mime.core", OpenMimeCore());
-  // Builtins::AddPath appends; a second registration must not name the folder twice.
-  const std::string pattern = std::string(kLuaSocketScriptDir) + "/?.lua";
-  for (const std::string& existing : Builtins::Paths()) {
-    if (existing == pattern) return;
-  }
-  Builtins::AddPath(pattern);
+  Builtins::AddPath(std::string(kLuaSocketScriptDir) + "/?.lua");
 }
 
 }  // namespace qz::lua::modules
