@@ -10,6 +10,7 @@
 
 #include "engine/application.h"
 #include "engine/prefs/player_prefs.h"
+#include "engine/temp_folder_test_support.h"
 #include "storage/qz_enctrypt_tools.h"
 
 namespace Tools {
@@ -20,17 +21,10 @@ using qz::engine::PlayerPrefs;
 
 class QZDataSaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qzsave-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    qz::engine::Application::SetPersistentDataPath(dir_.string());
-  }
-  void TearDown() override {
-    PlayerPrefs::Close();
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  void SetUp() override { qz::engine::Application::SetPersistentDataPath(dir_.string()); }
+  void TearDown() override { PlayerPrefs::Close(); }
+  qz::engine::TestFolder folder_{"qzsave-"};
+  const fs::path dir_ = folder_.path();
   QZDataSave save_;
 };
 

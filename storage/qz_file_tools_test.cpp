@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/temp_folder_test_support.h"
 #include "engine/web/loopback_server_test_support.h"
 
 namespace {
@@ -37,16 +38,8 @@ Bytes Png(int w, int h) {
 
 class QZFileToolsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Engine::Reset();
-    std::string tmpl = (fs::temp_directory_path() / "qzfiles-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    Engine::Reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { Engine::Reset(); }
+  void TearDown() override { Engine::Reset(); }
   std::string P(const std::string& rel) const { return (dir_ / rel).string(); }
   static std::string Read(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -61,7 +54,8 @@ class QZFileToolsTest : public ::testing::Test {
     }
     return true;
   }
-  fs::path dir_;
+  qz::engine::TestFolder folder_{"qzfiles-"};
+  const fs::path dir_ = folder_.path();
   qz::engine::LogCapture log_;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/temp_folder_test_support.h"
 #include "storage/text_encoding.h"
 
 namespace Tools {
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 class QZIniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qzini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
@@ -48,7 +42,8 @@ class QZIniFileTest : public ::testing::Test {
   }
   std::optional<std::string> Value(const char* section, const char* key) { return ini_->GetKeyValue(section, key); }
 
-  fs::path dir_;
+  qz::engine::TestFolder folder_{"qzini-"};
+  const fs::path dir_ = folder_.path();
   std::shared_ptr<QZIniFile> ini_ = std::make_shared<QZIniFile>();
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/temp_folder_test_support.h"
 #include "foundation/loom_test_support.h"
 
 namespace {
@@ -17,22 +18,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 class QZReadFileTest : public QZPlat::testing::LoomFixture {
  protected:
-  void SetUp() override {
-    LoomFixture::SetUp();
-    std::string tmpl = (fs::temp_directory_path() / "qzread-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    LoomFixture::TearDown();
-    fs::remove_all(dir_);
-  }
   std::string Write(const std::string& name, const std::string& content) {
     const std::string p = (dir_ / name).string();
     std::ofstream(p, std::ios::binary) << content;
     return p;
   }
-  fs::path dir_;
+  qz::engine::TestFolder folder_{"qzread-"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(QZReadFileTest, ReadsOnAThreadAndCallsBackOnTheMainThreadOnce) {

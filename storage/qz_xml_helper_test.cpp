@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/temp_folder_test_support.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -64,17 +65,12 @@ Player Sample() {
 
 class QZXmlHelperTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qzxmlXXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  fs::path dir_;
+  qz::engine::TestFolder folder_{"qzxml-"};
+  const fs::path dir_ = folder_.path();
 };
 
 const char* kDecl = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";

@@ -4,31 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "binding/vm.h"
 #include "engine/application.h"
+#include "engine/temp_folder_test_support.h"
 
 namespace Tools::testing {
 
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qzlua-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     qz::engine::Application::SetPersistentDataPath(dir_.string());
     vm_ = qz::lua::Vm::Create();
     vm_->SetGlobal("TMP", dir_.string());
   }
-  void TearDown() override {
-    vm_->Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  void TearDown() override { vm_->Close(); }
   void Run(const char* code) {
     try {
       vm_->DoString(code);
@@ -37,7 +30,8 @@ class ScriptTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir_;
+  qz::engine::TestFolder folder_{"qzlua-"};
+  const std::filesystem::path dir_ = folder_.path();
   std::shared_ptr<qz::lua::Vm> vm_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
+#include "engine/temp_folder_test_support.h"
 #include "storage/file_not_found_exception.h"
 #include "storage/qz_file_tools.h"
 
@@ -29,16 +30,12 @@ class ToolsTestHelperTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Reset();
-    std::string tmpl = (fs::temp_directory_path() / "qztools-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
     qz::engine::Application::SetPersistentDataPath(dir_.string());
     Tools_test::useAB = false;
   }
   void TearDown() override {
     Tools_test::useAB = false;
     Engine::Reset();
-    fs::remove_all(dir_);
   }
   void WriteBundle(const std::string& name) {
     qz::engine::Texture2D t(3, 2);
@@ -47,7 +44,8 @@ class ToolsTestHelperTest : public ::testing::Test {
         .Add("icons/coin.png", "Sprite", t.EncodeToPNG())
         .WriteTo((dir_ / name).string());
   }
-  fs::path dir_;
+  qz::engine::TestFolder folder_{"qztools-"};
+  const fs::path dir_ = folder_.path();
   qz::engine::LogCapture log_;
 };
 

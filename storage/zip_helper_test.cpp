@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/temp_folder_test_support.h"
 #include "foundation/text_codec.h"
 #include "storage/file_not_found_exception.h"
 
@@ -24,16 +25,7 @@ namespace {
 
 class ZipHelperTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "qzzipXXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    ZipHelper::SetDefaultCodePage(437);
-  }
+  void TearDown() override { ZipHelper::SetDefaultCodePage(437); }
 
   std::string P(const std::string& rel) const { return (dir_ / rel).string(); }
 
@@ -90,7 +82,8 @@ class ZipHelperTest : public ::testing::Test {
     return flags;
   }
 
-  fs::path dir_;
+  qz::engine::TestFolder folder_{"qzzip-"};
+  const fs::path dir_ = folder_.path();
 };
 
 TEST_F(ZipHelperTest, ManyFilesWritesFolderEntriesInOrderAndExtractsBack) {
