@@ -131,7 +131,7 @@ bool PushCached(lua_State* L, ClassId cls, const void* object) {
   return false;
 }
 
-void AttachClass(lua_State* L, ClassId cls, const void* object, const std::type_info&) {
+void AttachClass(lua_State* L, ClassId cls, const void* object) {
   auto& classes = Vm::From(L).classes();
   ClassInfo* info = classes.Find(cls);
   if (info != nullptr) {

@@ -74,7 +74,7 @@ void* CheckObject(lua_State* L, int idx, ClassId want, bool gone_ok = false);
 // Pushes the live userdata already made for (object pointer, class) if there is one.
 bool PushCached(lua_State* L, ClassId cls, const void* object);
 // Sets the metatable of the userdata on top of the stack and remembers it for PushCached.
-void AttachClass(lua_State* L, ClassId cls, const void* object, const std::type_info& type);
+void AttachClass(lua_State* L, ClassId cls, const void* object);
 // Whether `from` is `want` or derives from it in the VM's registered class graph.
 bool DerivesFrom(lua_State* L, ClassId from, ClassId want);
 // The class registered in this VM for the C++ type `dynamic` when it derives from `declared` in the
@@ -106,7 +106,7 @@ void PushHolder(lua_State* L, H holder) {
   if (PushCached(L, cls, key)) return;
   void* mem = lua_newuserdatauv(L, sizeof(HolderBox<T, H>), 0);
   new (mem) HolderBox<T, H>(cls, std::move(holder), complete);
-  AttachClass(L, cls, key, typeid(T));
+  AttachClass(L, cls, key);
 }
 
 template <class T, class = void>
