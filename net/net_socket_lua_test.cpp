@@ -29,6 +29,7 @@
 namespace {
 
 using LuaUsage::LuaEnvManager;
+using LuaUsage::testing::Bytes;
 using qz::demo::DemoServer;
 using qz::demo::Encode;
 using qz::demo::Millis;
@@ -40,8 +41,6 @@ using Sockets::testing::kDeadline;
 using Sockets::testing::WaitUntil;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 Packet Pk(uint32_t main, uint32_t ass, uint32_t handle, uint32_t reserve, std::vector<uint8_t> body = {}) {
   return {static_cast<uint32_t>(20 + body.size()), main, ass, handle, reserve, std::move(body)};

@@ -7,25 +7,26 @@
 #include <stdexcept>
 #include <vector>
 
+#include "foundation/bytes_test_support.h"
 #include "foundation/qz_net_tool_kit.h"
 #include "net/net_message_head.h"
 
 namespace Common {
 namespace {
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> v) { return {v.begin(), v.end()}; }
+using Tools::test::B;
 
-ByteArray Array(std::initializer_list<int> v) { return ByteArray::CopyOf(Bytes(v)); }
+ByteArray Array(std::initializer_list<int> v) { return ByteArray::CopyOf(B(v)); }
 
-const std::vector<uint8_t> kHeaderOnly = Bytes({0x14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0});
+const std::vector<uint8_t> kHeaderOnly = B({0x14, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0});
 const std::vector<uint8_t> kWithBody =
-    Bytes({0x17, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0xAA, 0xBB, 0xCC});
+    B({0x17, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0xAA, 0xBB, 0xCC});
 
 TEST(NetMessageHeadTest, IsATwentyByteLittleEndianRecord) {
   EXPECT_EQ(Tools::RecordTypeOf<NetMessageHead>().NativeSize(), 20);
   const NetMessageHead h{0x04030201u, 0x08070605u, 0x0C0B0A09u, 0x100F0E0Du, 0xFFFFFFFEu};
   const auto bytes = Tools::QZNetToolKit::Instance()->StructToBytes(h);
-  EXPECT_EQ(bytes, Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(bytes, B({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 0xFE, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(NetMessageHead::ReadFrom(std::span<const uint8_t>(bytes)), h);
   EXPECT_THROW(NetMessageHead::ReadFrom(std::span<const uint8_t>(bytes).first(19)), std::invalid_argument);
 }
@@ -84,7 +85,7 @@ TEST(ProtocolPackageTest, ParseKeepsTheInputAndCopiesTheBody) {
   ProtocolPackage p;
   p.ParsePackage(in);
   EXPECT_TRUE(p.Getpackage().SameArray(in));
-  EXPECT_TRUE(SameBytes(p.GetData(), Bytes({0xAA, 0xBB, 0xCC})));
+  EXPECT_TRUE(SameBytes(p.GetData(), B({0xAA, 0xBB, 0xCC})));
   in[20] = 0;
   EXPECT_EQ(p.GetData()[0], 0xAA);
   EXPECT_EQ(p.MainID(), 1u);
@@ -189,7 +190,7 @@ TEST(ProtocolPackageTest, ArraysOfAPacketInItsOwnBlockOutliveIt) {
     auto p = Cut(kWithBody);
     body = p->GetData();
   }
-  EXPECT_TRUE(SameBytes(body, Bytes({0xAA, 0xBB, 0xCC})));
+  EXPECT_TRUE(SameBytes(body, B({0xAA, 0xBB, 0xCC})));
 }
 
 TEST(ProtocolPackageTest, ReusingItsOwnArraysKeepsNoCycle) {
@@ -197,7 +198,7 @@ TEST(ProtocolPackageTest, ReusingItsOwnArraysKeepsNoCycle) {
   // what it holds.
   auto p = Cut(kWithBody);
   p->ParsePackage(p->Getpackage());
-  EXPECT_TRUE(SameBytes(p->GetData(), Bytes({0xAA, 0xBB, 0xCC})));
+  EXPECT_TRUE(SameBytes(p->GetData(), B({0xAA, 0xBB, 0xCC})));
   p->CreatPackage(NetMessageHead{0, 1, 2, 0, 7}, p->GetData());
   EXPECT_TRUE(SameBytes(p->Getpackage(), kWithBody));
   std::weak_ptr<ProtocolPackage> weak = p;
@@ -208,7 +209,7 @@ TEST(ProtocolPackageTest, ReusingItsOwnArraysKeepsNoCycle) {
 TEST(ProtocolPackageTest, RecordBodyIsItsNativeBytes) {
   ProtocolPackage p;
   p.CreatPackage(1, 2, 3, 4, int32_t{0x01020304});
-  EXPECT_EQ(p.GetData().ToVector(), Bytes({4, 3, 2, 1}));
+  EXPECT_EQ(p.GetData().ToVector(), B({4, 3, 2, 1}));
   EXPECT_EQ(p.MessageSize(), 24);
   ProtocolPackage nested;
   nested.CreatPackage(NetMessageHead{0, 5, 6, 0, 0}, p.GetHead());
