@@ -1,5 +1,7 @@
 #include "binding/callable.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "binding/lua_error.h"
@@ -44,7 +46,8 @@ int DispatchImpl(lua_State* L) {
   int best_score = kNoMatch;
   for (const auto& c : set.candidates) {
     if (nargs < c->MinArgs() || nargs > c->MaxArgs()) continue;
-    int score = c->Score(L, set.first);
+    int score = c->Score(L, set.first, nargs);
+    if (score != kNoMatch && nargs == c->MaxArgs()) score += kExactArity;
     if (score > best_score) {
       best_score = score;
       best = c.get();
@@ -60,6 +63,40 @@ int DispatchImpl(lua_State* L) {
 int Dispatch(lua_State* L) { return Protected<&DispatchImpl>(L); }
 
 }  // namespace
+
+void ArgError(lua_State* L, int idx, const char* message) {
+  idx = lua_absindex(L, idx);
+  lua_Debug ar;
+  const OverloadSet* set = nullptr;
+  if (lua_getstack(L, 0, &ar) != 0 && lua_getinfo(L, "nf", &ar) != 0) {
+    set = ToOverloadSet(L, -1);
+    lua_pop(L, 1);
+  }
+  if (set == nullptr) luaL_argerror(L, idx, message);
+  int n = idx - set->arg_base;
+  // obj:Method(a) passes obj as argument 1, which the script did not write.
+  if (set->arg_base == 0 && ar.namewhat != nullptr && std::strcmp(ar.namewhat, "method") == 0) --n;
+  if (n <= 0) luaL_error(L, "calling '%s' on bad self (%s)", set->name.c_str(), message);
+  luaL_error(L, "bad argument #%d to '%s' (%s)", n, set->name.c_str(), message);
+  std::abort();  // not reached: luaL_error raises
+}
+
+void ArgTypeError(lua_State* L, int idx, const char* expected) {
+  const char* got = nullptr;
+  if (luaL_getmetafield(L, idx, "__name") == LUA_TSTRING) {
+    got = lua_tostring(L, -1);
+  } else if (lua_type(L, idx) == LUA_TLIGHTUSERDATA) {
+    got = "light userdata";
+  } else {
+    got = luaL_typename(L, idx);
+  }
+  ArgError(L, idx, lua_pushfstring(L, "%s expected, got %s", expected, got));
+}
+
+void RangeError(lua_State* L, int idx, lua_Integer v, long long min, unsigned long long max) {
+  std::string message = "value " + std::to_string(v) + " out of range " + std::to_string(min) + ".." + std::to_string(max);
+  ArgError(L, lua_absindex(L, idx), lua_pushstring(L, message.c_str()));
+}
 
 void PushExceptionMessage(lua_State* L, const std::exception& e) {
   luaL_where(L, 1);

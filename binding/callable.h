@@ -9,9 +9,19 @@
 // Trailing std::optional parameters may be left out by the caller.
 // Member function pointers take the object as their first Lua argument (obj:Method(...)).
 //
-// Overloads are chosen by the number of Lua arguments, then by the sum of the match scores of the
-// arguments (integer before number before object, Lua string as std::string or bytes); on a tie
-// the one declared first wins.
+// Integer and enum parameters take a Lua integer, or a float with an integral value, inside the
+// parameter's range; anything else is an argument error naming the function ("number has no
+// integer representation", as Lua's own functions say, or the range that was left).
+//
+// Overloads: a candidate must take the number of Lua arguments given (trailing optionals may be
+// left out). Among those, in order:
+//   1. one whose arguments all convert beats one with a number it cannot take (out of range, not
+//      integral), which is chosen only to raise that error when nothing else fits;
+//   2. one taking exactly as many arguments as given beats one that leaves optionals out;
+//   3. the higher sum of the match scores of the given arguments (integer before number before
+//      object, exact class before base class; a Lua string as std::string or bytes, a
+//      System.Bytes value as bytes only);
+//   4. the one declared first.
 //
 // Every bound function runs behind a trampoline: a C++ exception thrown by it becomes a Lua
 // error with the exception's message, raised only after the function's locals were destroyed.
@@ -24,6 +34,7 @@
 #include <exception>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -156,6 +167,75 @@ constexpr const char* LuaTypeName() {
   }
 }
 
+// A Lua number that has the right type but cannot become the parameter (out of range, or not
+// integral for an integer): the candidate is chosen only when no other fits, to raise the error.
+inline constexpr int kPoor = -1;
+
+template <class T>
+struct IsIntegerParam
+    : std::bool_constant<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>> {};
+template <class T>
+struct IsIntegerParam<std::optional<T>> : IsIntegerParam<T> {};
+
+template <class T, bool = std::is_enum_v<T>>
+struct IntegerRepr {
+  using type = T;
+};
+template <class T>
+struct IntegerRepr<T, true> {
+  using type = std::underlying_type_t<T>;
+};
+
+template <class T>
+constexpr bool InRange(lua_Integer v) {
+  using R = typename IntegerRepr<T>::type;
+  if constexpr (std::is_signed_v<R>) {
+    if constexpr (sizeof(R) >= sizeof(lua_Integer)) return true;
+    return v >= static_cast<lua_Integer>(std::numeric_limits<R>::min()) &&
+           v <= static_cast<lua_Integer>(std::numeric_limits<R>::max());
+  } else {
+    if (v < 0) return false;
+    if constexpr (sizeof(R) >= sizeof(lua_Integer)) return true;
+    return v <= static_cast<lua_Integer>(std::numeric_limits<R>::max());
+  }
+}
+
+// Raises "value <v> out of range <min>..<max>" for the argument at idx.
+[[noreturn]] void RangeError(lua_State* L, int idx, lua_Integer v, long long min, unsigned long long max);
+
+template <class T>
+[[noreturn]] void RangeError(lua_State* L, int idx, lua_Integer v) {
+  using R = typename IntegerRepr<T>::type;
+  RangeError(L, idx, v, static_cast<long long>(std::numeric_limits<R>::min()),
+             static_cast<unsigned long long>(std::numeric_limits<R>::max()));
+}
+
+// An integer or enum argument (T itself, not optional).
+template <class T>
+struct IntegerArg {
+  static int Match(lua_State* L, int idx) {
+    if (lua_isinteger(L, idx)) return InRange<T>(lua_tointegerx(L, idx, nullptr)) ? kExact : kPoor;
+    if (lua_type(L, idx) != LUA_TNUMBER) return kNoMatch;
+    int ok = 0;
+    lua_Integer v = lua_tointegerx(L, idx, &ok);
+    return ok && InRange<T>(v) ? kLoose : kPoor;
+  }
+  static T Get(lua_State* L, int idx) {
+    int ok = 0;
+    lua_Integer v = 0;
+    if (lua_isinteger(L, idx)) {
+      v = lua_tointegerx(L, idx, nullptr);
+    } else if (lua_type(L, idx) == LUA_TNUMBER) {
+      v = lua_tointegerx(L, idx, &ok);
+      if (!ok) ArgError(L, idx, "number has no integer representation");
+    } else {
+      ArgTypeError(L, idx, "integer");
+    }
+    if (!InRange<T>(v)) RangeError<T>(L, idx, v);
+    return static_cast<T>(v);
+  }
+};
+
 // How one parameter is filled.
 template <class P, class = void>
 struct Param {
@@ -171,6 +251,31 @@ struct Param {
       if (Stack<D>::Match(L, idx) == kNoMatch) ArgTypeError(L, idx, LuaTypeName<D>());
     }
     return Stack<D>::Get(L, idx);
+  }
+};
+
+template <class P>
+struct Param<P, std::enable_if_t<!IsOutParam<P>() && IsIntegerParam<Decay<P>>::value>> {
+  using D = Decay<P>;
+  static constexpr bool kTakesArg = true;
+  static constexpr bool kOut = false;
+  static constexpr bool kOptional = IsOptional<D>::value;
+  using Stored = D;
+  static int Match(lua_State* L, int idx) {
+    if constexpr (kOptional) {
+      if (lua_isnoneornil(L, idx)) return kExact;
+      return IntegerArg<typename D::value_type>::Match(L, idx);
+    } else {
+      return IntegerArg<D>::Match(L, idx);
+    }
+  }
+  static D Get(lua_State* L, int idx) {
+    if constexpr (kOptional) {
+      if (lua_isnoneornil(L, idx)) return std::nullopt;
+      return D(IntegerArg<typename D::value_type>::Get(L, idx));
+    } else {
+      return IntegerArg<D>::Get(L, idx);
+    }
   }
 };
 
@@ -195,6 +300,10 @@ struct Param<lua_State*> {
   static lua_State* Get(lua_State* L, int) { return L; }
 };
 
+
+// Score ranks (see the overload rules at the top): far above any sum of argument scores.
+inline constexpr int kAllFit = 1 << 21;
+inline constexpr int kExactArity = 1 << 20;
 
 template <class... A>
 struct ParamList {
@@ -226,23 +335,30 @@ struct ParamList {
   static constexpr int kMinArgs = MinArgs();
   static constexpr int kOutCount = (0 + ... + (Param<A>::kOut ? 1 : 0));
 
-  // Sum of argument scores, or 0 when one does not match.
-  static int Score([[maybe_unused]] lua_State* L, [[maybe_unused]] int first) {
+  // 0 when a given argument does not match, else 1 + the sum of the given arguments' scores, plus
+  // kAllFit when none of them is poor. Omitted optionals add nothing.
+  static int Score([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int nargs) {
     [[maybe_unused]] constexpr auto offs = Offsets();
     int total = 0;
     bool ok = true;
+    bool fits = true;
     [[maybe_unused]] std::size_t i = 0;
     (
         [&] {
-          if (ok && Param<A>::kTakesArg) {
+          if (ok && Param<A>::kTakesArg && offs[i] < nargs) {
             int s = Param<A>::Match(L, first + offs[i]);
-            if (s == kNoMatch) ok = false;
-            total += s;
+            if (s == kNoMatch) {
+              ok = false;
+            } else if (s == kPoor) {
+              fits = false;
+            } else {
+              total += s;
+            }
           }
           ++i;
         }(),
         ...);
-    return ok ? total + 1 : kNoMatch;
+    return ok ? total + 1 + (fits ? kAllFit : 0) : kNoMatch;
   }
 };
 
@@ -325,8 +441,8 @@ class Callable {
   virtual ~Callable() = default;
   virtual int MinArgs() const = 0;
   virtual int MaxArgs() const = 0;
-  // 0 when the Lua arguments from `first` do not fit, else higher for a better fit.
-  virtual int Score(lua_State* L, int first) const = 0;
+  // 0 when the nargs Lua arguments from `first` do not fit, else higher for a better fit.
+  virtual int Score(lua_State* L, int first, int nargs) const = 0;
   // Converts the arguments, calls, pushes the results; returns their number.
   virtual int Invoke(lua_State* L, int first) const = 0;
 };
@@ -339,7 +455,7 @@ class FunctionCallable final : public Callable {
   explicit FunctionCallable(F f) : f_(std::move(f)) {}
   int MinArgs() const override { return Inv::List::kMinArgs; }
   int MaxArgs() const override { return Inv::List::kMaxArgs; }
-  int Score(lua_State* L, int first) const override { return Inv::List::Score(L, first); }
+  int Score(lua_State* L, int first, int nargs) const override { return Inv::List::Score(L, first, nargs); }
   int Invoke(lua_State* L, int first) const override { return Inv::Call(L, f_, first); }
 
  private:
@@ -356,6 +472,9 @@ std::unique_ptr<Callable> MakeCallable(F f) {
 struct OverloadSet {
   std::string name;
   int first = 1;
+  // Subtracted from a Lua argument index to give the number an argument error shows: 1 for
+  // constructors (the class table), property getters and setters (the object).
+  int arg_base = 0;
   std::vector<std::unique_ptr<Callable>> candidates;
 };
 

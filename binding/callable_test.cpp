@@ -65,7 +65,25 @@ class Callable : public ::testing::Test {
                   })
         .Function("Optional", [](int a, std::optional<int> b) { return a + b.value_or(100); })
         .Function("Top", [](lua_State* L, int a) { return lua_gettop(L) * 10 + a; })
-        .Function("Many", [](int a) { return std::make_tuple(a, a + 1, std::string("s")); });
+        .Function("Many", [](int a) { return std::make_tuple(a, a + 1, std::string("s")); })
+        // The same two forms declared in both orders: the one taking exactly the given arguments
+        // wins over the one that leaves its optional out.
+        .Function("Get", qz::lua::overloads([](const std::string&, LuaTable) { return std::string("2"); },
+                                            [](const std::string&, LuaTable, std::optional<std::string>) {
+                                              return std::string("3");
+                                            }))
+        .Function("GetReversed", qz::lua::overloads([](const std::string&, LuaTable, std::optional<std::string>) {
+                                                      return std::string("3");
+                                                    },
+                                                    [](const std::string&, LuaTable) { return std::string("2"); }))
+        .Function("Scheduler", qz::lua::overloads([](std::optional<std::string>) { return std::string("named"); },
+                                                  [] { return std::string("plain"); }))
+        .Function("IntOrString", qz::lua::overloads([](int) { return std::string("int"); },
+                                                    [](const std::string&) { return std::string("string"); }))
+        .Function("IntOrRef", qz::lua::overloads([](int) { return std::string("int"); },
+                                                 [](qz::lua::LuaRef) { return std::string("ref"); }))
+        .Function("Small", [](int8_t v) { return v; })
+        .Function("OptSmall", [](std::optional<uint16_t> v) { return v.value_or(7); });
   }
   std::shared_ptr<Vm> vm_;
 };
@@ -125,6 +143,87 @@ TEST_F(Callable, OverloadResolution) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     EXPECT_EQ(Eval(*vm_, std::string("T.Overloaded(") + c.args + ")"), c.chosen);
+  }
+}
+
+TEST_F(Callable, ExactArityWinsOverOmittedOptional) {
+  struct Case {
+    const char* call;
+    const char* chosen;
+  } cases[] = {
+      {"T.Get('u', {})", "2"},
+      {"T.Get('u', {}, 'text/plain')", "3"},
+      {"T.Get('u', {}, nil)", "3"},  // an explicit nil is an argument
+      {"T.GetReversed('u', {})", "2"},
+      {"T.GetReversed('u', {}, 'text/plain')", "3"},
+      {"T.Scheduler()", "plain"},
+      {"T.Scheduler('pool')", "named"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(Eval(*vm_, c.call), c.chosen);
+  }
+}
+
+TEST_F(Callable, NumbersOutsideAnIntegerParameter) {
+  // A number an integer parameter cannot take goes to another overload that fits it; when none
+  // does, the integer overload is chosen to say why.
+  struct Case {
+    const char* call;
+    const char* chosen;
+  } cases[] = {
+      {"T.Overloaded(1 << 40)", "double"},
+      {"T.Overloaded(2^31)", "double"},
+      {"T.Overloaded(2147483647)", "int"},
+      {"T.IntOrRef(1.5)", "ref"},
+      {"T.IntOrRef(2^31)", "ref"},
+      {"T.IntOrRef(3)", "int"},
+      {"T.Small(-128)", "-128"},
+      {"T.OptSmall()", "7"},
+      {"T.OptSmall(65535)", "65535"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(Eval(*vm_, c.call), c.chosen);
+  }
+  struct Refused {
+    const char* call;
+    const char* error;
+  } refused[] = {
+      {"T.IntOrString(2^31)", "bad argument #1 to 'IntOrString' (value 2147483648 out of range -2147483648..2147483647)"},
+      {"T.IntOrString(0.5)", "bad argument #1 to 'IntOrString' (number has no integer representation)"},
+      {"T.TakesInt(-2147483649)", "bad argument #1 to 'TakesInt' (value -2147483649 out of range -2147483648..2147483647)"},
+      {"T.Small(128)", "bad argument #1 to 'Small' (value 128 out of range -128..127)"},
+      {"T.OptSmall(-1)", "bad argument #1 to 'OptSmall' (value -1 out of range 0..65535)"},
+      {"T.Optional(1, 2^31)", "bad argument #2 to 'Optional' (value 2147483648 out of range -2147483648..2147483647)"},
+      {"T.Divide(1, 2^40)", "bad argument #2 to 'Divide' (value 1099511627776 out of range"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.call);
+    vm_->DoString(std::string("ok, err = pcall(function() return ") + c.call + " end)");
+    EXPECT_EQ(Eval(*vm_, "ok"), "false");
+    EXPECT_NE(Eval(*vm_, "err").find(c.error), std::string::npos) << Eval(*vm_, "err");
+  }
+  EXPECT_EQ(g_live, 0);
+}
+
+TEST_F(Callable, ArgumentErrorsNameTheFunction) {
+  // Also when Lua itself cannot tell the name: a function called through pcall or a local.
+  struct Case {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"return pcall(T.TakesInt, 'x')", "bad argument #1 to 'TakesInt' (integer expected, got string)"},
+      {"local f = T.TakesInt; return pcall(function() return f({}) end)",
+       "bad argument #1 to 'TakesInt' (integer expected, got table)"},
+      {"return pcall(T.Optional, 1, 'x')", "bad argument #2 to 'Optional' (integer expected, got string)"},
+      {"return pcall(T.Overloaded, 1, {})", "no overload of 'Overloaded' matches the arguments (number, table)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    vm_->DoString(std::string("ok, err = (function() ") + c.code + " end)()");
+    EXPECT_EQ(Eval(*vm_, "ok"), "false");
+    EXPECT_NE(Eval(*vm_, "err").find(c.error), std::string::npos) << Eval(*vm_, "err");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "binding/stack.h"
 #include "binding/vm.h"
 #include "binding/vm_classes.h"
 
@@ -108,13 +109,12 @@ void* CheckObject(lua_State* L, int idx, ClassId want, bool gone_ok) {
     return info != nullptr ? info->name.c_str() : "object";
   };
   if (box == nullptr || (box->cls != want && !DerivesFrom(L, box->cls, want))) {
-    luaL_typeerror(L, idx, name());
+    ArgTypeError(L, idx, name());
   }
   void* p = box->Get();
   if (p == nullptr) {
     if (gone_ok) return nullptr;
-    lua_pushfstring(L, "destroyed %s", name());
-    luaL_argerror(L, idx, lua_tostring(L, -1));
+    ArgError(L, idx, lua_pushfstring(L, "destroyed %s", name()));
   }
   return box->cls == want ? p : CastUp(Vm::From(L).classes(), box->cls, p, want);
 }
@@ -153,9 +153,5 @@ void AttachClass(lua_State* L, ClassId cls, const void* object) {
   lua_pop(L, 1);
 }
 
-void ArgTypeError(lua_State* L, int idx, const char* expected) {
-  luaL_typeerror(L, idx, expected);
-  std::abort();  // not reached: luaL_typeerror raises
-}
 
 }  // namespace qz::lua::detail

@@ -263,8 +263,14 @@ void AddMember(Vm& vm, ClassId cls, MemberKind kind, std::string_view name, std:
   switch (kind) {
     case MemberKind::Method: lua_rawgeti(L, LUA_REGISTRYINDEX, info.methods); break;
     case MemberKind::StaticMethod: lua_rawgeti(L, LUA_REGISTRYINDEX, info.table); break;
-    case MemberKind::Getter: lua_rawgeti(L, LUA_REGISTRYINDEX, info.getters); break;
-    case MemberKind::Setter: lua_rawgeti(L, LUA_REGISTRYINDEX, info.setters); break;
+    case MemberKind::Getter:
+      lua_rawgeti(L, LUA_REGISTRYINDEX, info.getters);
+      set->arg_base = 1;
+      break;
+    case MemberKind::Setter:
+      lua_rawgeti(L, LUA_REGISTRYINDEX, info.setters);
+      set->arg_base = 1;
+      break;
     case MemberKind::StaticGetter: lua_rawgeti(L, LUA_REGISTRYINDEX, info.static_getters); break;
     case MemberKind::StaticSetter: lua_rawgeti(L, LUA_REGISTRYINDEX, info.static_setters); break;
     case MemberKind::Constructor:
@@ -272,6 +278,7 @@ void AddMember(Vm& vm, ClassId cls, MemberKind kind, std::string_view name, std:
       lua_getmetatable(L, -1);
       name = "__call";
       set->name = info.name;
+      set->arg_base = set->first - 1;
       break;
   }
   int target = lua_gettop(L);

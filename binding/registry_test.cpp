@@ -229,6 +229,36 @@ TEST_F(Registry_, StaticPropertiesAndFields) {
   EXPECT_EQ(Eval("Geo.Square.limit"), "99");
 }
 
+TEST_F(Registry_, ArgumentErrorsNameTheMember) {
+  struct Box {
+    explicit Box(int) {}
+  };
+  Registry r(*vm_);
+  r.Namespace("Geo").Class<Box>("Box").Constructor<int>();
+  r.Extend<Square>().Method("Scale", [](Square& s, int k) { s.SetSize(s.GetSize() * k); });
+  vm_->DoString("s = Geo.Square(2)");
+  struct Case {
+    const char* code;
+    const char* error;
+  } cases[] = {
+      {"s:Scale('x')", "bad argument #1 to 'Scale' (integer expected, got string)"},
+      {"s.Scale(s, 'x')", "bad argument #2 to 'Scale' (integer expected, got string)"},  // as Lua counts it
+      {"s.Last(5)", "bad argument #1 to 'Last' (Geo.Square expected, got number)"},
+      {"local t = {Last = s.Last}; t:Last()", "calling 'Last' on bad self (Geo.Square expected, got table)"},
+      {"s.Size = 'big'", "bad argument #1 to 'Size' (integer expected, got string)"},
+      {"s.Size = 2^31", "bad argument #1 to 'Size' (value 2147483648 out of range -2147483648..2147483647)"},
+      {"s.kind = 1.5", "bad argument #1 to 'kind' (number has no integer representation)"},
+      {"Geo.Square.Count = {}", "bad argument #1 to 'Count' (integer expected, got table)"},
+      {"Geo.Box('x')", "bad argument #1 to 'Geo.Box' (integer expected, got string)"},
+      {"Geo.Area(1)", "bad argument #1 to 'Area' (Geo.Shape expected, got number)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_NE(Error(c.code).find(c.error), std::string::npos) << Error(c.code);
+  }
+  EXPECT_EQ(Eval("s.Size"), "2");  // no refused value was stored
+}
+
 TEST_F(Registry_, Inheritance) {
   struct Case {
     const char* expr;

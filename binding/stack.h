@@ -8,7 +8,8 @@
 //
 // Built in: bool; integers and enums (Lua integers; a float with an integral value matches
 // loosely); float/double; std::string, std::string_view, const char*; std::vector<uint8_t> and
-// std::span<const uint8_t> as Lua strings (any bytes, NULs included); std::optional<T> (nil =
+// std::span<const uint8_t> as Lua strings (any bytes, NULs included; also from System.Bytes values,
+// byte_array.h); std::optional<T> (nil =
 // nullopt); std::vector<T> and std::map/unordered_map as tables; std::tuple as several results;
 // bound class objects as T&, const T&, T*, std::shared_ptr<T> and other holders (holder.h);
 // LuaRef/LuaTable/LuaFunction (lua_ref.h); Delegate<> and std::function (delegate.h).
@@ -18,6 +19,7 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,8 +44,14 @@ template <class T, class Enable = void>
 struct Stack;
 
 namespace detail {
-// Raises the standard Lua argument error "bad argument #idx ... (expected expected, got <type>)".
+// Raises "bad argument #n to 'Name' (message)" for the Lua argument at idx. Inside a bound function
+// Name is its script name and n counts as the script sees it (obj:Method(a): a is #1; the value
+// assigned to a property is #1); elsewhere this is Lua's own luaL_argerror.
+[[noreturn]] void ArgError(lua_State* L, int idx, const char* message);
+// ArgError with "<expected> expected, got <type>".
 [[noreturn]] void ArgTypeError(lua_State* L, int idx, const char* expected);
+// The bytes of a System.Bytes value (byte_array.h) at idx, else nullptr.
+const uint8_t* ToByteArray(lua_State* L, int idx, std::size_t* size);
 }  // namespace detail
 
 // Pushes a value through its Stack.
@@ -62,7 +70,8 @@ struct Stack<bool> {
   static bool Get(lua_State* L, int idx) { return lua_toboolean(L, idx) != 0; }
 };
 
-// Integers and enums: values wrap like C++ conversions (uint32 from -1 is 0xFFFFFFFF).
+// Integers and enums: values wrap like C++ conversions (uint32 from -1 is 0xFFFFFFFF). Arguments of
+// bound functions do not: callable.h checks them against the parameter's range.
 template <class T>
 struct Stack<T, std::enable_if_t<(std::is_integral_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>>> {
   static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
@@ -131,31 +140,46 @@ struct Stack<char[N]> {
   static void Push(lua_State* L, const char (&v)[N]) { lua_pushstring(L, v); }
 };
 
-// Bytes travel as Lua strings.
+// Bytes travel as Lua strings. They also come from System.Bytes values, which text parameters
+// refuse: that is how a script reaches a byte form hidden by a text form of the same arity.
+namespace detail {
+inline int MatchBytes(lua_State* L, int idx) {
+  int t = lua_type(L, idx);
+  if (t == LUA_TSTRING) return kExact;
+  std::size_t n = 0;
+  return t == LUA_TUSERDATA && ToByteArray(L, idx, &n) != nullptr ? kExact : kNoMatch;
+}
+inline std::span<const uint8_t> GetBytes(lua_State* L, int idx) {
+  std::size_t n = 0;
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, idx, &n));
+    return std::span<const uint8_t>(s, n);
+  }
+  const uint8_t* p = ToByteArray(L, idx, &n);
+  return std::span<const uint8_t>(p, p != nullptr ? n : 0);
+}
+}  // namespace detail
+
 template <>
 struct Stack<std::vector<uint8_t>> {
   static void Push(lua_State* L, const std::vector<uint8_t>& v) {
     lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
   }
-  static int Match(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING ? kExact : kNoMatch; }
+  static int Match(lua_State* L, int idx) { return detail::MatchBytes(L, idx); }
   static std::vector<uint8_t> Get(lua_State* L, int idx) {
-    size_t n = 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, idx, &n));
-    return std::vector<uint8_t>(s, s + n);
+    std::span<const uint8_t> s = detail::GetBytes(L, idx);
+    return std::vector<uint8_t>(s.begin(), s.end());
   }
 };
 
+// A view into the Lua string or System.Bytes value; valid while the value stays on the stack.
 template <>
 struct Stack<std::span<const uint8_t>> {
   static void Push(lua_State* L, std::span<const uint8_t> v) {
     lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
   }
-  static int Match(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING ? kExact : kNoMatch; }
-  static std::span<const uint8_t> Get(lua_State* L, int idx) {
-    size_t n = 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, idx, &n));
-    return std::span<const uint8_t>(s, n);
-  }
+  static int Match(lua_State* L, int idx) { return detail::MatchBytes(L, idx); }
+  static std::span<const uint8_t> Get(lua_State* L, int idx) { return detail::GetBytes(L, idx); }
 };
 
 template <>

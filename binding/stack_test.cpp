@@ -56,6 +56,44 @@ TEST_F(StackTest, ByteStringsKeepEveryByte) {
     EXPECT_EQ(Eval(std::string("S.Span(") + c.lua + ") == " + c.lua), "true");
     EXPECT_EQ(Eval(std::string("S.Size(") + c.lua + ")"), std::to_string(c.size));
     EXPECT_EQ(Eval(std::string("S.Str(") + c.lua + ") == " + c.lua), "true");
+    // The same bytes as a System.Bytes value: taken by byte parameters, read back as the string.
+    EXPECT_EQ(Eval(std::string("S.Bytes(System.Bytes(") + c.lua + ")) == " + c.lua), "true");
+    EXPECT_EQ(Eval(std::string("S.Size(System.Bytes(") + c.lua + "))"), std::to_string(c.size));
+    EXPECT_EQ(Eval(std::string("tostring(System.Bytes(") + c.lua + ")) == " + c.lua), "true");
+    EXPECT_EQ(Eval(std::string("#System.Bytes(") + c.lua + ")"), std::to_string(c.size));
+    EXPECT_EQ(Eval(std::string("System.Bytes(System.Bytes(") + c.lua + ")) == System.Bytes(" + c.lua + ")"), "true");
+  }
+}
+
+TEST_F(StackTest, ByteArrayValue) {
+  struct Case {
+    const char* expr;
+    const char* value;
+  } cases[] = {
+      {"System.Bytes == CS.System.Bytes", "true"},
+      {"System.Bytes('ab') == System.Bytes('ab')", "true"},
+      {"System.Bytes('ab') == System.Bytes('a\\0')", "false"},
+      {"System.Bytes('ab') == 'ab'", "false"},  // a value of its own, not a string
+      {"type(System.Bytes('ab'))", "userdata"},
+      {"getmetatable(System.Bytes(''))", "false"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(Eval(c.expr), c.value);
+  }
+  struct Refused {
+    const char* call;
+    const char* error;
+  } refused[] = {
+      {"S.Str(System.Bytes('x'))", "bad argument #1 to 'Str' (string expected, got System.Bytes)"},
+      {"System.Bytes(1)", "bad argument #1 to 'System.Bytes' (string expected, got number)"},
+      {"System.Bytes()", "bad argument #1 to 'System.Bytes' (string expected, got no value)"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.call);
+    vm_->DoString(std::string("ok, err = pcall(function() return ") + c.call + " end)");
+    EXPECT_EQ(Eval("ok"), "false");
+    EXPECT_NE(Eval("err").find(c.error), std::string::npos) << Eval("err");
   }
 }
 
@@ -64,9 +102,12 @@ TEST_F(StackTest, Numbers) {
     const char* expr;
     const char* value;
   } cases[] = {
-      {"S.U32(-1)", "4294967295"},  // wraps like a C++ conversion
-      {"S.U8(257)", "1"},
+      {"S.U32(0)", "0"},
+      {"S.U32(4294967295)", "4294967295"},
+      {"S.U8(255)", "255"},
       {"S.I64(math.maxinteger)", "9223372036854775807"},
+      {"S.I64(math.mininteger)", "-9223372036854775808"},
+      {"S.U32(2^32 - 1)", "4294967295"},
       {"S.U32(3.0)", "3"},  // an integral float is accepted for an integer
       {"math.type(S.U32(3.0))", "integer"},
       {"S.Dbl(2)", "2.0"},
@@ -85,7 +126,14 @@ TEST_F(StackTest, RefusedValues) {
     const char* call;
     const char* error;
   } cases[] = {
-      {"S.U32(1.5)", "integer expected, got number"},
+      // A number outside the parameter's type is refused, not wrapped.
+      {"S.U32(-1)", "bad argument #1 to 'U32' (value -1 out of range 0..4294967295)"},
+      {"S.U32(2^32)", "bad argument #1 to 'U32' (value 4294967296 out of range 0..4294967295)"},
+      {"S.U8(256)", "bad argument #1 to 'U8' (value 256 out of range 0..255)"},
+      // As Lua's own functions say it for a float with no integer value.
+      {"S.U32(1.5)", "bad argument #1 to 'U32' (number has no integer representation)"},
+      {"S.I64(2^63)", "bad argument #1 to 'I64' (number has no integer representation)"},
+      {"S.U32(0/0)", "bad argument #1 to 'U32' (number has no integer representation)"},
       {"S.U32('1')", "integer expected, got string"},
       {"S.Dbl('1')", "number expected, got string"},
       {"S.Str(1)", "string expected, got number"},

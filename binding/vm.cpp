@@ -4,6 +4,7 @@
 
 #include "binding/bindings.h"
 #include "binding/builtins.h"
+#include "binding/byte_array.h"
 #include "binding/callable.h"
 #include "binding/registry.h"
 #include "binding/vm_classes.h"
@@ -122,6 +123,11 @@ void Vm::Open() {
 
   lua_newtable(L_);
   lua_setglobal(L_, "CS");
+
+  detail::NamespaceTable(*this, "System").Push(L_);
+  detail::OpenByteArray(L_);
+  lua_setfield(L_, -2, "Bytes");
+  lua_pop(L_, 1);
 
   for (const auto& [name, open] : Builtins::Modules()) RegisterBuiltin(name, open);
   Registry registry(*this);
