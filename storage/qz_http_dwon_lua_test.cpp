@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "binding/registry.h"
@@ -21,6 +22,10 @@ class QZHttpDwonLuaTest : public QZPlat::testing::LoomFixture {
           s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("gone", "text/plain");
+          });
+          s.Get("/type", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.has_header("Content-Type") ? req.get_header_value("Content-Type") : "(none)",
+                            "text/plain");
           });
           s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
@@ -98,6 +103,43 @@ TEST_F(QZHttpDwonLuaTest, GetAndPostCompleteInTheScript) {
     assert(m and m.err == true and m.progress == 0)
     assert(#Tools.QZHttpDwon.LoadingDown == 0)
   )");
+}
+
+TEST_F(QZHttpDwonLuaTest, EachFormOfDoGetAndDoPostIsReachable) {
+  // Two arguments reach the two-argument form, not the three-argument one with no content type.
+  struct Case {
+    const char* call;
+    bool get;
+    std::optional<std::string> contentType;
+    bool formFields;  // postParameters present from the start
+  } cases[] = {
+      {"DoGet(URL, done)", true, "application/x-www-form-urlencoded", false},
+      {"DoGet(URL, done, 'text/xml')", true, "text/xml", false},
+      {"DoGet(URL, done, nil)", true, std::nullopt, false},
+      {"DoPost(URL, done)", false, "application/x-www-form-urlencoded", false},
+      {"DoPost(URL, done, 'text/xml')", false, "text/xml", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string url = server_.Url(c.get ? "/type?" : "/echo?") + std::to_string(++n);
+    vm_->SetGlobal("URL", url);
+    Run((std::string("finished = false; function done(r) seen = tostring(r.data); finished = true end\n"
+                     "req = Tools.QZHttpDwon.") + c.call).c_str());
+    auto d = Tools::QZHttpDwon::GetDown(url, std::string());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->isGet(), c.get);
+    EXPECT_EQ(d->contentType(), c.contentType);
+    EXPECT_EQ(d->postParameters().has_value(), c.formFields);
+    Run("req:StartDown()");
+    ASSERT_TRUE(StepUntilGlobal("finished"));
+    std::string seen = vm_->Globals().Get<std::string>("seen");
+    if (c.get) {
+      EXPECT_EQ(seen, c.contentType.value_or("(none)"));
+    } else {
+      EXPECT_EQ(seen, "application/x-www-form-urlencoded|");  // a POST is always a form
+    }
+  }
 }
 
 TEST_F(QZHttpDwonLuaTest, ObjectOperations) {
