@@ -24,7 +24,13 @@ std::string ArgTypes(lua_State* L, int first) {
   std::string out;
   for (int i = first; i <= lua_gettop(L); ++i) {
     if (!out.empty()) out += ", ";
-    out += luaL_typename(L, i);
+    // A bound object shows its class.
+    if (luaL_getmetafield(L, i, "__name") == LUA_TSTRING) {
+      out += lua_tostring(L, -1);
+      lua_pop(L, 1);
+    } else {
+      out += luaL_typename(L, i);
+    }
   }
   return out;
 }

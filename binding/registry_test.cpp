@@ -251,6 +251,7 @@ TEST_F(Registry_, ArgumentErrorsNameTheMember) {
       {"Geo.Square.Count = {}", "bad argument #1 to 'Count' (integer expected, got table)"},
       {"Geo.Box('x')", "bad argument #1 to 'Geo.Box' (integer expected, got string)"},
       {"Geo.Area(1)", "bad argument #1 to 'Area' (Geo.Shape expected, got number)"},
+      {"s:Send('x')", "no overload of 'Send' matches the arguments (Geo.Square, string)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
