@@ -1,6 +1,6 @@
-// Tools.QZEnctryptTools for scripts. Texts and byte arrays are both Lua strings, so where a text
-// form and a byte form share a name and an argument count (DES3Encrypt, DES3Decrypt) the text form
-// is the one a call reaches.
+// Tools.QZEnctryptTools for scripts. A plain Lua string reaches the text forms of DES3Encrypt and
+// DES3Decrypt (declared first); a System.Bytes value, which text parameters refuse, reaches the
+// byte forms. Byte results are Lua strings.
 #include "binding/registry.h"
 #include "storage/qz_enctrypt_tools.h"
 #include "storage/storage_prefs_lua.h"

@@ -12,11 +12,15 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/prefs/player_prefs.h"
+#include "storage/base64.h"
+#include "storage/openssl_test_support.h"
 #include "storage/script_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Tools::testing::IvText;
+using Tools::testing::OpensslEncrypt;
 
 class StoragePrefsLuaTest : public Tools::testing::ScriptTest {
  protected:
@@ -103,6 +107,45 @@ TEST_F(StoragePrefsLuaTest, EnctryptTools) {
     assert(E.GetEncoding("gb2312"):GetString(E.GetEncoding(936):GetBytes("中")) == "中")
   )");
   EXPECT_EQ(capture.Count(qz::engine::LogType::Error), 1u);
+}
+
+TEST_F(StoragePrefsLuaTest, EnctryptToolsByteFormsThroughSystemBytes) {
+  // Bytes no text form would keep (NUL, above 0x7F), longer than one block.
+  const std::string plain("\0\x01\x7f\x80\xff binary \xe4\xb8\xad over two blocks", 33);
+  const std::string key16 = "0123456789abcdef";
+  const std::string key24 = "0123456789abcdefFEDCBA98";
+  const std::string ref16 = OpensslEncrypt("des-ede-cbc", plain, key16, IvText(), false);
+  const std::string ref24 = OpensslEncrypt("des-ede3-cbc", plain, key24, IvText(), false);
+  vm_->SetGlobal("PLAIN", plain);
+  vm_->SetGlobal("KEY16", key16);
+  vm_->SetGlobal("KEY24", key24);
+  vm_->SetGlobal("REF24", Tools::Base64::Decode(ref24));
+  qz::engine::LogCapture capture;
+  Run(R"(
+    local T = Tools.QZEnctryptTools
+    raw16 = T.DES3Encrypt(System.Bytes(PLAIN), KEY16)
+    raw24 = T.DES3Encrypt(System.Bytes(PLAIN), KEY24)
+    assert(type(raw24) == "string" and #raw24 == 40)
+    -- the reference ciphertext decrypts through the byte form to every byte
+    assert(T.DES3Decrypt(System.Bytes(REF24), KEY24) == PLAIN)
+    assert(T.DES3Decrypt(System.Bytes(raw16), KEY16) == PLAIN)
+    -- a failure of the byte form is nil (the text form gives "")
+    assert(T.DES3Decrypt(System.Bytes("seven!!"), KEY24) == nil)
+    assert(T.DES3Decrypt("seven!!", KEY24) == "")
+    -- a plain string still reaches the text form: Base64 out, ASCII in
+    text24 = T.DES3Encrypt(PLAIN, KEY24)
+    assert(T.DES3Decrypt(text24, KEY24) ~= PLAIN)
+    local ok, err = pcall(T.DES3Encrypt, System.Bytes("x"), "0123456789")
+    assert(not ok, "an unusable key is an error in the byte form too")
+  )");
+  auto base64 = [&](const char* name) {
+    auto bytes = vm_->Globals().Get<std::vector<uint8_t>>(name);
+    return Tools::Base64::Encode(bytes);
+  };
+  EXPECT_EQ(base64("raw16"), ref16);
+  EXPECT_EQ(base64("raw24"), ref24);
+  EXPECT_NE(vm_->Globals().Get<std::string>("text24"), ref24);  // the text form encrypted the text's ASCII form
+  EXPECT_EQ(capture.Count(qz::engine::LogType::Error), 2u);
 }
 
 TEST_F(StoragePrefsLuaTest, RegularTools) {
