@@ -120,6 +120,13 @@ void Component::StopCoroutine(const Coroutine& coroutine) {
   s->finished = true;
 }
 
+void Component::StopCoroutine(const Routine* routine) {
+  if (routine == nullptr) return;
+  for (auto& s : coroutines_) {
+    if (s->routine.get() == routine) s->finished = true;
+  }
+}
+
 void Component::StopAllCoroutines() {
   for (auto& s : coroutines_) s->finished = true;
 }

@@ -93,6 +93,9 @@ class Component : public Object {
   Coroutine StartCoroutine(std::shared_ptr<Routine> routine);
   Coroutine StartCoroutine(std::function<Yield()> step) { return StartCoroutine(MakeRoutine(std::move(step))); }
   void StopCoroutine(const Coroutine& coroutine);
+  // Stops the coroutines of this component that run `routine` (the object given to
+  // StartCoroutine).
+  void StopCoroutine(const Routine* routine);
   void StopAllCoroutines();
 
  private:

@@ -13,7 +13,9 @@
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
 //                childCount, GetChild(i) (0-based), SetParent(go or nil)
-//   Component:   gameObject, name, enabled (read/write)
+//   Component:   gameObject, name, enabled (read/write), StartCoroutine(routine) -> Coroutine,
+//                StopCoroutine(coroutine or routine), StopAllCoroutines()
+//   Coroutine, System.Collections.IEnumerator: the started coroutine and the host's routines
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -109,6 +110,55 @@ TEST_F(EngineLuaTest, EngineObjectsAreWeakInScripts) {
   EXPECT_THROW(vm->DoString("local n = obj.name"), qz::lua::LuaError) << "a destroyed object is refused";
   vm->SetGlobal("again", o);
   EXPECT_TRUE(Eval<bool>("again == nil")) << "a destroyed handle is pushed as nil";
+}
+
+TEST_F(EngineLuaTest, ScriptsStartAndStopHostRoutinesOnABehaviour) {
+  ObjectHandle o = Engine::Get().CreateObject("Board");
+  Handle<Marker> m = o->AddComponent<Marker>();
+  vm->SetGlobal("comp", Handle<Component>(m));
+  // A host routine as scripts receive it: each step counts and waits a frame.
+  std::map<std::string, int> steps;
+  qz::lua::Registry(*vm).Namespace("Host").Function("Routine", [&steps](const std::string& name) {
+    return MakeRoutine([&steps, name] {
+      ++steps[name];
+      return Yield::NextFrame();
+    });
+  });
+  vm->DoString(R"(
+    a, b, c = Host.Routine("a"), Host.Routine("b"), Host.Routine("c")
+    ca = comp:StartCoroutine(a)
+    cb = comp:StartCoroutine(b)
+    comp:StartCoroutine(c)
+    assert(tostring(ca):find("^Coroutine") and tostring(a):find("^System.Collections.IEnumerator"))
+  )");
+  EXPECT_EQ(steps, (std::map<std::string, int>{{"a", 1}, {"b", 1}, {"c", 1}})) << "the first step runs at once";
+  Engine::Get().Step(0.01f);
+  EXPECT_EQ(steps, (std::map<std::string, int>{{"a", 2}, {"b", 2}, {"c", 2}}));
+  vm->DoString("comp:StopCoroutine(ca); comp:StopCoroutine(b)");  // by the coroutine, by the routine
+  Engine::Get().Step(0.01f);
+  EXPECT_EQ(steps, (std::map<std::string, int>{{"a", 2}, {"b", 2}, {"c", 3}}));
+  vm->DoString("comp:StopAllCoroutines()");
+  Engine::Get().Step(0.01f);
+  EXPECT_EQ(steps["c"], 3);
+
+  struct Case {
+    const char* code;
+    const char* message;
+  } errors[] = {
+      {"comp:StartCoroutine(nil)", "StartCoroutine: the routine is nil"},
+      {"comp:StartCoroutine(5)",
+       "bad argument #1 to 'StartCoroutine' (System.Collections.IEnumerator expected, got number)"},
+      {"comp:StopCoroutine('a')", "no overload of 'StopCoroutine' matches the arguments (Component, string)"},
+  };
+  for (const auto& c : errors) {
+    SCOPED_TRACE(c.code);
+    try {
+      vm->DoString(c.code);
+      ADD_FAILURE() << "no error";
+    } catch (const qz::lua::LuaError& e) {
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.message();
+    }
+  }
 }
 
 TEST_F(EngineLuaTest, ScriptsWalkAndChangeTheHierarchy) {

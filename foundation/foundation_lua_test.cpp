@@ -276,6 +276,32 @@ TEST_F(FoundationLuaTest, EventBus) {
   EXPECT_TRUE(Global<bool>("alive"));
 }
 
+TEST_F(FoundationLuaTest, ScriptFunctionStartedAsACoroutineOnABehaviour) {
+  auto timer = Engine::Get().CreateObject("timer")->AddComponent<TaskTimer>();
+  vm_->SetGlobal("behaviour", timer);
+  Run(R"(
+    steps, again = 0, 0
+    co = behaviour:StartCoroutine(function()
+      steps = steps + 1
+      coroutine.yield()       -- the next frame
+      steps = steps + 1
+      coroutine.yield(0.2)    -- 0.2 s of engine time
+      steps = steps + 1
+    end)
+    firstStep = steps
+    -- each start is a fresh coroutine of the function; this one is stopped after its first step
+    local loop = function() while true do again = again + 1; coroutine.yield() end end
+    stopped = behaviour:StartCoroutine(loop)
+    behaviour:StopCoroutine(stopped)
+  )");
+  EXPECT_EQ(Global<int>("firstStep"), 1);
+  Engine::Get().Step(0.05f);
+  EXPECT_EQ(Global<int>("steps"), 2);
+  EXPECT_TRUE(StepUntil("steps == 3"));
+  EXPECT_EQ(Global<int>("again"), 1);
+  EXPECT_THROW(Run("behaviour:StartCoroutine(nil)"), qz::lua::LuaError);
+}
+
 TEST_F(FoundationLuaTest, TimedJobsAndOneShotTasks) {
   auto timer = Engine::Get().CreateObject("timer")->AddComponent<TaskTimer>();
   Engine::Get().Step(0.05f);  // start moment

@@ -1,6 +1,7 @@
 #include "foundation/qz_simple_task.h"
 
 #include <optional>
+#include <stdexcept>
 
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 #include "binding/registry.h"
@@ -31,4 +32,11 @@ void RegisterQZSimpleTaskLua(qz::lua::Registry& r) {
             return std::nullopt;
           },
           [](QZSimpleTask& t, lua_State* L, qz::lua::LuaFunction task) { t.SetTask(Tools::MakeLuaTaskRoutine(L, task)); });
+  // A script function started on any behaviour runs as a fresh Lua coroutine, with the yields of a
+  // task (nothing: next frame, a number: that many seconds); the engine binds the routine form.
+  r.Extend<qz::engine::Component>().Method(
+      "StartCoroutine", [](qz::engine::Component& c, lua_State* L, qz::lua::LuaFunction fn) {
+        if (fn.IsNil()) throw std::invalid_argument("StartCoroutine: the routine is nil");
+        return c.StartCoroutine(Tools::MakeLuaTaskRoutine(L, fn));
+      });
 }

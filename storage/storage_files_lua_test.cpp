@@ -247,4 +247,44 @@ TEST_F(StorageFilesLuaTest, Zip) {
   EXPECT_TRUE(fs::exists(dir_ / "check/d/e/g.txt"));
 }
 
+TEST_F(StorageFilesLuaTest, ScriptStartsTheLoadSpriteRoutineOnTheToolsBehaviour) {
+  qz::engine::Texture2D t(3, 2);
+  const auto png = t.EncodeToPNG();
+  qz::engine::testing::LoopbackServer server([&png](httplib::Server& s) {
+    s.Get("/s.png", [&png](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+  });
+  vm_->SetGlobal("URL", server.Url("/s.png"));
+  qz::lua::Registry(*vm_)
+      .Namespace("Test")
+      .Function("OnMainThread", [] { return Engine::IsMainThread(); })
+      .Function("Width", [](const qz::engine::Sprite& sprite) { return sprite.texture()->width(); });
+  Run(R"(
+    local tools = Tools.QZFileTools.instance
+    loaded = false
+    local routine = tools:LoadSprite(TMP .. "/cache/s.png", URL, function(sprite, param)
+      width, gotParam, onMain = sprite and Test.Width(sprite), param, Test.OnMainThread()
+      loaded = true
+    end, "p")
+    assert(loaded == false, "nothing happens before the routine runs")
+    co = tools:StartCoroutine(routine)
+    assert(loaded == false, "the download answers on a later frame")
+  )");
+  ASSERT_TRUE(StepUntil("loaded"));
+  Run(R"(assert(width == 3 and gotParam == "p" and onMain == true, tostring(width)))");
+  EXPECT_TRUE(fs::exists(dir_ / "cache/s.png"));
+
+  // Stopped before it is resumed again, a routine never calls back.
+  Run(R"(
+    local tools = Tools.QZFileTools.instance
+    stopped = false
+    local r = tools:LoadSprite(TMP .. "/cache/t.png", URL, function() stopped = true end, nil)
+    tools:StartCoroutine(r)
+    tools:StopCoroutine(r)
+  )");
+  for (int i = 0; i < 20; ++i) Engine::Get().Step(0.01f);
+  EXPECT_FALSE(vm_->Globals().Get<bool>("stopped"));
+}
+
 }  // namespace
