@@ -493,4 +493,24 @@ TEST_F(NetSocketLuaTest, ConnectionObjectThroughScripts) {
   EXPECT_EQ(capture.Count(LogType::Exception), 0u);
 }
 
+TEST_F(NetSocketLuaTest, CheckCodeOutsideItsRangeIsRefusedByName) {
+  vm->DoString(R"(
+    c = Sockets.QZSocketTemplate(LuaUsage.QZSocketType.Room, false, 0)
+    c.CheckCode = 4294967295
+    eq(c.CheckCode, 4294967295)
+    for _, v in ipairs({2^32, -1, 1.5}) do
+      local ok, err = pcall(function() c.CheckCode = v end)
+      errors = (errors or "") .. tostring(err) .. "\n"
+    end
+    eq(c.CheckCode, 4294967295)  -- nothing wrapped into it
+    c:DestroySelf()
+  )");
+  const std::string errors = vm->Globals().Get<std::string>("errors");
+  for (const char* e : {"bad argument #1 to 'CheckCode' (value 4294967296 out of range 0..4294967295)",
+                        "bad argument #1 to 'CheckCode' (value -1 out of range 0..4294967295)",
+                        "bad argument #1 to 'CheckCode' (number has no integer representation)"}) {
+    EXPECT_NE(errors.find(e), std::string::npos) << e << "\n" << errors;
+  }
+}
+
 }  // namespace

@@ -109,6 +109,30 @@ TEST_F(StoragePrefsLuaTest, EnctryptTools) {
   EXPECT_EQ(capture.Count(qz::engine::LogType::Error), 1u);
 }
 
+TEST_F(StoragePrefsLuaTest, ArgumentErrorsNameTheOperationAndNumbersStayInRange) {
+  Run(R"lua(
+    local s = Tools.QZDataSave.Instance
+    s:SetInt("k", 2147483647)
+    local function err(f) local ok, e = pcall(f); assert(not ok); return tostring(e) end
+    local cases = {
+      {function() s:SetInt("k", 2147483648) end,
+       "bad argument #2 to 'SetInt' (value 2147483648 out of range -2147483648..2147483647)"},
+      {function() s:SetInt("k", -2^31 - 1) end, "bad argument #2 to 'SetInt' (value -2147483649 out of range"},
+      {function() s:SetInt("k", 0.5) end, "bad argument #2 to 'SetInt' (number has no integer representation)"},
+      {function() s:GetInt("k", 2^40) end, "bad argument #2 to 'GetInt' (value 1099511627776 out of range"},
+      {function() Tools.QZEnctryptTools.DESDecrypt({}, "12345678", "87654321") end,
+       "bad argument #1 to 'DESDecrypt' (string expected, got table)"},
+      {function() Tools.QZEnctryptTools.DES3Decrypt(1, "0123456789abcdef") end,
+       "no overload of 'DES3Decrypt' matches the arguments (number, string)"},
+    }
+    for i, c in ipairs(cases) do
+      local e = err(c[1])
+      assert(e:find(c[2], 1, true), i .. ": " .. e)
+    end
+    assert(s:GetInt("k") == 2147483647, "a refused value is not stored")
+  )lua");
+}
+
 TEST_F(StoragePrefsLuaTest, EnctryptToolsByteFormsThroughSystemBytes) {
   // Bytes no text form would keep (NUL, above 0x7F), longer than one block.
   const std::string plain("\0\x01\x7f\x80\xff binary \xe4\xb8\xad over two blocks", 33);
