@@ -6,6 +6,7 @@
 
 #include "bench/bench_main.h"
 #include "binding/lua_ref.h"
+#include "binding/registry.h"
 #include "binding/vm.h"
 
 namespace {
@@ -43,6 +44,54 @@ void BM_BinderCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BinderCall);
+
+// The other direction: a script calling C++ (argument checks and conversion, overload choice, the
+// exception trampoline) against a bare lua_CFunction doing the same sum. 100 calls per iteration,
+// from a Lua loop, so the loop and not the C++ -> Lua call is what is measured.
+constexpr int kCallsPerLoop = 100;
+constexpr const char* kLoop =
+    "function loop(f, n) local s = 0 for i = 1, n do s = s + f(i, 2) end return s end";
+
+int RawAdd(lua_State* L) {
+  lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
+  return 1;
+}
+
+void RunLoop(benchmark::State& state, qz::lua::Vm& vm, const char* fn) {
+  vm.DoString(kLoop);
+  qz::lua::LuaFunction loop = *vm.GlobalFunction("loop");
+  qz::lua::LuaRef f = *vm.Global(fn);
+  for (auto _ : state) benchmark::DoNotOptimize(loop.Call<lua_Integer>(f, kCallsPerLoop));
+  state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+}
+
+void BM_ScriptCallsRawCFunction(benchmark::State& state) {
+  auto vm = qz::lua::Vm::Create();
+  lua_register(vm->L(), "RawAdd", &RawAdd);
+  RunLoop(state, *vm, "RawAdd");
+}
+BENCHMARK(BM_ScriptCallsRawCFunction);
+
+void BM_ScriptCallsBoundFunction(benchmark::State& state) {
+  auto vm = qz::lua::Vm::Create();
+  qz::lua::Registry(*vm).Namespace("Bench").Function("Add", [](int a, int b) { return a + b; });
+  RunLoop(state, *vm, "Bench.Add");
+}
+BENCHMARK(BM_ScriptCallsBoundFunction);
+
+// Two candidates of the same arity: every call scores both before converting.
+void BM_ScriptCallsOverloadSet(benchmark::State& state) {
+  auto vm = qz::lua::Vm::Create();
+  qz::lua::Registry(*vm).Namespace("Bench").Function(
+      "Add", qz::lua::overloads([](int a, const std::string& b) { return a + static_cast<int>(b.size()); },
+                                [](int a, int b) { return a + b; }));
+  RunLoop(state, *vm, "Bench.Add");
+}
+BENCHMARK(BM_ScriptCallsOverloadSet);
+
+// Measured 1.4x to 1.7x on a loaded machine; the margin is for load, not for regressions.
+QZ_BENCH_COST_GOAL(script_calls_bound_vs_cfunction, "BM_ScriptCallsBoundFunction", "BM_ScriptCallsRawCFunction",
+                   "<=", 2.5);
 
 }  // namespace
 
