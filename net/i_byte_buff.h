@@ -1,7 +1,10 @@
 // The stream buffer of a connection: received bytes not yet cut into packets, oldest first.
+// Every operation is safe on any thread (the socket appends on its receive thread while a script
+// may take bytes on the main thread); each one is whole, none waits for another's caller.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "foundation/i_destroy.h"
@@ -35,6 +38,15 @@ class IByteBuff : public Common::IDestroy {
   virtual bool OutOfStep() const = 0;
   // Drops every held byte and puts the stream out of step.
   virtual void MarkOutOfStep() = 0;
+
+  // What a cut starts from, read in one look: the bytes held, whether the stream is out of step,
+  // and (with at least four bytes held) the header's total-size field at the front.
+  struct Front {
+    int32_t held = 0;
+    bool outOfStep = false;
+    std::optional<uint32_t> size;
+  };
+  virtual Front LookAtFront() const = 0;
 };
 
 }  // namespace Sockets

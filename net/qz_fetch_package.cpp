@@ -29,32 +29,27 @@ void QZFetchPackage::Break(const std::string& why) {
   if (on_broken_) on_broken_();
 }
 
-bool QZFetchPackage::InStep() {
-  if (byteBuff->OutOfStep()) {
+void QZFetchPackage::TryFetchPackage() { Fetch(); }
+
+bool QZFetchPackage::Fetch() {
+  if (!byteBuff || FetchFlag.exchange(true, std::memory_order_acquire)) return false;
+  struct ClearFlag {
+    std::atomic<bool>& flag;
+    ~ClearFlag() { flag.store(false, std::memory_order_release); }
+  } clear{FetchFlag};
+  return CutHeld();
+}
+
+bool QZFetchPackage::CutHeld() {
+  // Only the size field is looked at here; the whole header is read once, from the packet's bytes.
+  const IByteBuff::Front front = byteBuff->LookAtFront();
+  if (front.outOfStep) {
     Break("received bytes were lost");
     return false;
   }
   break_reported_ = false;
-  return true;
-}
-
-void QZFetchPackage::TryFetchPackage() {
-  if (!byteBuff || !InStep()) return;
-  const int32_t held = byteBuff->Count();
-  if (held >= HeadSize && !FetchFlag) Cut(held);
-}
-
-bool QZFetchPackage::Fetch() {
-  if (!byteBuff || !InStep()) return false;
-  const int32_t held = byteBuff->Count();
-  return held >= HeadSize && Cut(held);
-}
-
-bool QZFetchPackage::Cut(int32_t held) {
-  // Only the size field is looked at here; the whole header is read once, from the packet's bytes.
-  std::array<uint8_t, 4> raw;
-  if (!byteBuff->PeekInto(raw)) return false;
-  const uint32_t size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
+  if (front.held < HeadSize || !front.size) return false;
+  const uint32_t size = *front.size;
   const auto n = static_cast<int32_t>(size);
   if (n < HeadSize || n > MaxPacketSize()) {
     byteBuff->MarkOutOfStep();
@@ -62,13 +57,7 @@ bool QZFetchPackage::Cut(int32_t held) {
           ".." + std::to_string(MaxPacketSize()));
     return false;
   }
-  if (held < n) return false;
-
-  FetchFlag = true;
-  struct ClearFlag {
-    bool& flag;
-    ~ClearFlag() { flag = false; }
-  } clear{FetchFlag};
+  if (front.held < n) return false;
   // The packet, its bytes and its body copy come from one allocation.
   auto package = Common::ProtocolPackage::MakeWithInlinePackage(static_cast<std::size_t>(n));
   if (!byteBuff->DequeueInto(package->InlinePackage())) return false;
