@@ -3,8 +3,8 @@
 // may take bytes on the main thread); each one is whole, none waits for another's caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "foundation/i_destroy.h"
@@ -39,14 +39,18 @@ class IByteBuff : public Common::IDestroy {
   // Drops every held byte and puts the stream out of step.
   virtual void MarkOutOfStep() = 0;
 
-  // What a cut starts from, read in one look: the bytes held, whether the stream is out of step,
-  // and (with at least four bytes held) the header's total-size field at the front.
-  struct Front {
-    int32_t held = 0;
-    bool outOfStep = false;
-    std::optional<uint32_t> size;
+  // The framer's cut of the packet at the front, in one hold of the buffer. The header's first
+  // four bytes are its total size n (little-endian). Nothing happens while the stream is out of
+  // step (kOutOfStep) or fewer than a header's bytes, or fewer than n, are held (kNone). A size
+  // outside minSize..maxSize puts the stream out of step (kBadSize). Otherwise room(ctx, n) gives
+  // n bytes to fill (it may throw: nothing is removed then), the packet's bytes are moved there and
+  // the result is kCut. `size` is n whenever the header was read.
+  struct Cut {
+    enum Outcome { kNone, kCut, kOutOfStep, kBadSize } outcome = kNone;
+    uint32_t size = 0;
   };
-  virtual Front LookAtFront() const = 0;
+  using Room = std::span<uint8_t> (*)(void* ctx, std::size_t n);
+  virtual Cut CutFront(int32_t minSize, int32_t maxSize, Room room, void* ctx) = 0;
 };
 
 }  // namespace Sockets

@@ -111,16 +111,25 @@ void QZArrayByteBuff::MarkOutOfStep() {
   out_of_step_ = true;
 }
 
-IByteBuff::Front QZArrayByteBuff::LookAtFront() const {
+IByteBuff::Cut QZArrayByteBuff::CutFront(int32_t minSize, int32_t maxSize, Room room, void* ctx) {
   std::lock_guard lock(mutex_);
-  const auto& ring = Ring();
-  Front front{ring.Available(), out_of_step_, std::nullopt};
-  if (front.held >= 4) {
-    uint8_t raw[4];
-    ring.Peek(std::span<uint8_t>(raw), 0, 4);
-    front.size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
+  auto& ring = Ring();
+  if (out_of_step_) return {Cut::kOutOfStep, 0};
+  const int32_t held = ring.Available();
+  if (held < minSize || held < 4) return {};
+  uint8_t raw[4];
+  ring.Peek(std::span<uint8_t>(raw), 0, 4);
+  const uint32_t size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
+  const auto n = static_cast<int32_t>(size);
+  if (n < minSize || n > maxSize) {
+    ring.Clear();
+    out_of_step_ = true;
+    return {Cut::kBadSize, size};
   }
-  return front;
+  if (held < n) return {Cut::kNone, size};
+  const std::span<uint8_t> out = room(ctx, static_cast<std::size_t>(n));
+  ring.Read(out.first(static_cast<std::size_t>(n)), 0, n);
+  return {Cut::kCut, size};
 }
 
 void QZArrayByteBuff::DestroySelf() {

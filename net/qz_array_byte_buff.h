@@ -37,7 +37,7 @@ class QZArrayByteBuff : public IByteBuff {
   bool DequeueInto(std::span<uint8_t> out) override;
   bool OutOfStep() const override;
   void MarkOutOfStep() override;
-  Front LookAtFront() const override;
+  Cut CutFront(int32_t minSize, int32_t maxSize, Room room, void* ctx) override;
   // Drops the ring; a second call does nothing; any other use afterwards throws std::logic_error.
   void DestroySelf() override;
 

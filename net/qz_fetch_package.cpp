@@ -14,7 +14,10 @@ namespace Sockets {
 
 using Common::NetMessageHead;
 
-QZFetchPackage::QZFetchPackage(QZSocketType socketName) : HeadSize(NetMessageHead::kSize), name(socketName) {}
+QZFetchPackage::QZFetchPackage(QZSocketType socketName)
+    : HeadSize(NetMessageHead::kSize), name(socketName), blocks_(Common::PacketBlockPool::Make()) {}
+
+QZFetchPackage::~QZFetchPackage() { blocks_->Release(); }
 
 void QZFetchPackage::RegisterByteBuff(std::shared_ptr<IByteBuff> buff) { byteBuff = std::move(buff); }
 
@@ -42,25 +45,33 @@ bool QZFetchPackage::Fetch() {
 
 bool QZFetchPackage::CutHeld() {
   // Only the size field is looked at here; the whole header is read once, from the packet's bytes.
-  const IByteBuff::Front front = byteBuff->LookAtFront();
-  if (front.outOfStep) {
-    Break("received bytes were lost");
-    return false;
+  // The packet, its bytes and its body copy come from one allocation, made for the cut.
+  struct Room {
+    Common::PacketBlockPool* pool;
+    std::shared_ptr<Common::ProtocolPackage> made;
+  } room{blocks_, nullptr};
+  const auto make = [](void* ctx, std::size_t n) {
+    auto& r = *static_cast<Room*>(ctx);
+    r.made = Common::ProtocolPackage::MakeWithInlinePackage(n, r.pool);
+    return r.made->InlinePackage();
+  };
+  const IByteBuff::Cut cut = byteBuff->CutFront(HeadSize, MaxPacketSize(), make, &room);
+  auto& package = room.made;
+  switch (cut.outcome) {
+    case IByteBuff::Cut::kOutOfStep:
+      Break("received bytes were lost");
+      return false;
+    case IByteBuff::Cut::kBadSize:
+      Break("a packet declares " + std::to_string(cut.size) + " bytes, outside " + std::to_string(HeadSize) + ".." +
+            std::to_string(MaxPacketSize()));
+      return false;
+    case IByteBuff::Cut::kNone:
+      break_reported_ = false;
+      return false;
+    case IByteBuff::Cut::kCut:
+      break;
   }
   break_reported_ = false;
-  if (front.held < HeadSize || !front.size) return false;
-  const uint32_t size = *front.size;
-  const auto n = static_cast<int32_t>(size);
-  if (n < HeadSize || n > MaxPacketSize()) {
-    byteBuff->MarkOutOfStep();
-    Break("a packet declares " + std::to_string(size) + " bytes, outside " + std::to_string(HeadSize) +
-          ".." + std::to_string(MaxPacketSize()));
-    return false;
-  }
-  if (front.held < n) return false;
-  // The packet, its bytes and its body copy come from one allocation.
-  auto package = Common::ProtocolPackage::MakeWithInlinePackage(static_cast<std::size_t>(n));
-  if (!byteBuff->DequeueInto(package->InlinePackage())) return false;
   package->ParseInlinePackage();
   OnPushPackage(std::move(package));
   return true;

@@ -23,6 +23,7 @@
 
 #include "foundation/call_back.h"
 #include "net/i_fetch_pakcage.h"
+#include "net/packet_block_pool.h"
 #include "net/qz_socket_type.h"
 
 namespace Sockets {
@@ -30,6 +31,9 @@ namespace Sockets {
 class QZFetchPackage : public IFetchPakcage {
  public:
   explicit QZFetchPackage(QZSocketType name);
+  ~QZFetchPackage() override;
+  QZFetchPackage(const QZFetchPackage&) = delete;
+  QZFetchPackage& operator=(const QZFetchPackage&) = delete;
 
   void RegisterByteBuff(std::shared_ptr<IByteBuff> buff) override;
   void RegisterPackageCache(std::shared_ptr<IPackageCache> cache) override;
@@ -58,6 +62,8 @@ class QZFetchPackage : public IFetchPakcage {
   std::atomic<bool> FetchFlag{false};  // a cut is under way (on some thread)
   QZSocketType name;
   Tools::CallBack on_broken_;
+  // Blocks of the packets this framer cuts, recycled (lives on while a packet of it does).
+  Common::PacketBlockPool* blocks_;
   bool break_reported_ = false;  // the current out-of-step spell has been reported
 };
 
