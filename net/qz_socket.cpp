@@ -315,7 +315,7 @@ void ReceiveLoop(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle
         buff = core->byteBuff;
         fetch = core->fetchPackage;
       }
-      Log("name:" + name + ",push byte data length:" + std::to_string(n));
+      // No "push byte data length" line is built: the library logger writes nothing.
       if (buff) buff->Enqueue(std::span<const uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
       if (fetch && *fetch) (*fetch)();
     } catch (const std::exception& e) {
@@ -703,10 +703,7 @@ void QZSocket::SendData(const Common::ByteArray& data) {
     }
     if (shortened && err == 0) SetTimeout(h->fd, SO_SNDTIMEO, limitMs);
   }
-  if (err == 0) {
-    Log(name + "-> send data completed! len:" + std::to_string(sent));
-    return;
-  }
+  if (err == 0) return;  // no "send data completed" line is built: the library logger writes nothing
   // A send time-out (EAGAIN), a broken pipe or a reset.
   Fail(name + " send: " + ErrnoText(err));
   CloseHandle(*h);

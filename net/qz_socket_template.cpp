@@ -268,17 +268,16 @@ struct QZSocketTemplate::Shared {
   }
 
   void AsyncSendData(const Common::ByteArray& data) {
-    const std::string name = TypeName();
     if (!socket->IsConnected()) {
-      Log(name + ",服务器处于断线状态,中止发送数据");
+      Log(TypeName() + ",服务器处于断线状态,中止发送数据");
       return;
     }
     for (int i = 0; i < 3 && isConnecting.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!socket->IsConnected()) {
-      Log(name + ",服务器处于断线状态,中止发送数据");
+      Log(TypeName() + ",服务器处于断线状态,中止发送数据");
       return;
     }
-    Log(name + ",发送" + std::to_string(data.size()) + " 字节");
+    // No per-send line is built: the library logger writes nothing.
     socket->SendData(data);
   }
 };
