@@ -4,10 +4,12 @@
 // A framer makes one pool and cuts every packet into a block from it. A freed block waits in one
 // of a few slots of its size class (powers of two up to kMaxBlock); a block with no free slot, or
 // larger than kMaxBlock, goes back to the heap. The pool lives while its owner holds it and while
-// any of its blocks is out, so a packet may outlive the framer that cut it.
+// any of its blocks is out, so a packet may outlive the framer that cut it; once the owner let
+// go, freed blocks go back to the heap.
 //
 // Threads: lock-free. Blocks are taken on the framing thread and freed on whichever thread drops
-// the last reference to their packet.
+// the last reference to their packet. Taking or keeping a block costs one atomic exchange: a block
+// counts towards the pool's life from its first allocation to its return to the heap, not per use.
 #pragma once
 
 #include <algorithm>
@@ -28,9 +30,10 @@ class PacketBlockPool {
   // A new pool with one reference, the owner's (see Release).
   static PacketBlockPool* Make() { return new PacketBlockPool(); }
   // The owner's reference goes; the pool itself goes once its last block is back.
-  void Release() { Unref(); }
+  void Release() noexcept;
 
-  // A block of at least `bytes` bytes, aligned as operator new aligns. Throws std::bad_alloc.
+  // A block of at least `bytes` bytes, aligned as operator new aligns. Throws std::bad_alloc. For
+  // the owner, before Release.
   void* Allocate(std::size_t bytes);
   // Gives back a block of Allocate, of the same `bytes`, on any thread.
   static void Free(void* block, std::size_t bytes) noexcept;
@@ -51,7 +54,11 @@ class PacketBlockPool {
   }
 
   static constexpr int kClasses = 8;  // 512 B .. 64 KiB
-  std::atomic<long> refs_{1};
+  std::atomic<long> refs_{1};  // the owner, and every block not yet back on the heap
+  // Each slot: empty (nullptr), a waiting block, or closed (the owner let go; it stays closed, so a
+  // block freed afterwards goes to the heap).
+  static inline char closed_mark_;
+  static void* Closed() noexcept { return &closed_mark_; }
   std::array<std::array<std::atomic<void*>, kSlots>, kClasses> free_{};
 };
 
