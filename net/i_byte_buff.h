@@ -1,6 +1,9 @@
 // The stream buffer of a connection: received bytes not yet cut into packets, oldest first.
+// Every operation is safe on any thread (the socket appends on its receive thread while a script
+// may take bytes on the main thread); each one is whole, none waits for another's caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,6 +38,19 @@ class IByteBuff : public Common::IDestroy {
   virtual bool OutOfStep() const = 0;
   // Drops every held byte and puts the stream out of step.
   virtual void MarkOutOfStep() = 0;
+
+  // The framer's cut of the packet at the front, in one hold of the buffer. The header's first
+  // four bytes are its total size n (little-endian). Nothing happens while the stream is out of
+  // step (kOutOfStep) or fewer than a header's bytes, or fewer than n, are held (kNone). A size
+  // outside minSize..maxSize puts the stream out of step (kBadSize). Otherwise room(ctx, n) gives
+  // n bytes to fill (it may throw: nothing is removed then), the packet's bytes are moved there and
+  // the result is kCut. `size` is n whenever the header was read.
+  struct Cut {
+    enum Outcome { kNone, kCut, kOutOfStep, kBadSize } outcome = kNone;
+    uint32_t size = 0;
+  };
+  using Room = std::span<uint8_t> (*)(void* ctx, std::size_t n);
+  virtual Cut CutFront(int32_t minSize, int32_t maxSize, Room room, void* ctx) = 0;
 };
 
 }  // namespace Sockets

@@ -9,6 +9,7 @@ namespace Sockets {
 namespace {
 
 std::atomic<int32_t> g_max_packet_size{kDefaultMaxPacketSize};
+std::atomic<int64_t> g_max_outbox_bytes{kDefaultMaxOutboxBytes};
 
 }  // namespace
 
@@ -16,6 +17,12 @@ int32_t MaxPacketSize() { return g_max_packet_size.load(std::memory_order_relaxe
 
 void SetMaxPacketSize(int32_t bytes) {
   g_max_packet_size.store(std::max(bytes, Common::NetMessageHead::kSize), std::memory_order_relaxed);
+}
+
+int64_t MaxOutboxBytes() { return g_max_outbox_bytes.load(std::memory_order_relaxed); }
+
+void SetMaxOutboxBytes(int64_t bytes) {
+  g_max_outbox_bytes.store(std::max<int64_t>(bytes, Common::NetMessageHead::kSize), std::memory_order_relaxed);
 }
 
 }  // namespace Sockets

@@ -14,4 +14,12 @@ int32_t MaxPacketSize();
 // Values below 20 are raised to 20. Any thread; applies to the next header looked at.
 void SetMaxPacketSize(int32_t bytes);
 
+// The most bytes a connection's outbox may hold, waiting for the socket: a send that would hold
+// more (a peer that stopped reading) fails the link like any send error.
+inline constexpr int64_t kDefaultMaxOutboxBytes = 16 * 1024 * 1024;
+
+int64_t MaxOutboxBytes();
+// Values below one header are raised to one header. Any thread; applies to the next send.
+void SetMaxOutboxBytes(int64_t bytes);
+
 }  // namespace Sockets

@@ -513,4 +513,301 @@ TEST_F(NetSocketLuaTest, CheckCodeOutsideItsRangeIsRefusedByName) {
   }
 }
 
+// Close, then a new attempt at once against a port nobody listens on: the old link's false and the
+// refusal are both reported, each once, and the connection ends up not connecting.
+TEST_F(NetSocketLuaTest, EveryAttemptEndsWithOneReportAfterAClose) {
+  vm->DoString(R"(
+    sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+    states = {}
+    sock.ServerStateCall = function(s) states[#states + 1] = tostring(s) end
+    sock:SetSeverAddress("127.0.0.1", PORT)
+    sock:ConnectSever()
+  )");
+  Track("sock");
+  ASSERT_TRUE(StepUntil("#states == 1"));
+  vm->DoString(R"(
+    sock:Close()
+    sock:SetSeverAddress("127.0.0.1", CLOSED_PORT)
+    sock:ConnectSever()
+  )");
+  ASSERT_TRUE(StepUntil("#states == 3"));
+  ASSERT_TRUE(StepUntil("not sock.isConnecting"));
+  StepFrames(5);
+  EXPECT_TRUE(Holds("table.concat(states, ' ') == 'true false false'"));
+  EXPECT_TRUE(Holds("not sock.isConnecting and not sock.ConnectState"));
+}
+
+// A script that polls the connection's pump, or a pipeline of its own, from the main thread while
+// the receive thread frames a flood: every packet once, in order, and the stream never breaks.
+TEST_F(NetSocketLuaTest, ScriptPollingDuringAFloodKeepsEveryPacketOnceInOrder) {
+  LogCapture capture;
+  constexpr uint32_t kCount = 20000;
+  auto flood = [] {
+    std::vector<uint8_t> stream;
+    for (uint32_t n = 1; n <= kCount; ++n) {
+      std::string body = std::to_string(n) + std::string(n % 37, 'x');
+      auto pk = Encode(77, n, 0, 0, body);
+      stream.insert(stream.end(), pk.begin(), pk.end());
+    }
+    return stream;
+  };
+  vm->SetGlobal("COUNT", static_cast<int>(kCount));
+  vm->DoString(R"(
+    sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+    states = {}
+    sock.ServerStateCall = function(s) states[#states + 1] = s end
+    bad, last = 0, 0
+    local function check(p)
+      local body = p:GetData()
+      local n = tonumber(body:match("^%d+"))
+      if n ~= last + 1 or p.AssID ~= n or #body ~= #tostring(n) + n % 37 then bad = bad + 1 end
+      last = n or last
+    end
+    sock:AddProcess1(77, check)
+    sock:SetSeverAddress("127.0.0.1", PORT)
+    sock:ConnectSever()
+    function poll(times)
+      for _ = 1, times do
+        while sock.PackageIsAvailbe do sock:BroadcastPackage() end
+      end
+    end
+  )");
+  Track("sock");
+  ASSERT_TRUE(StepUntil("#states == 1"));
+  auto peer = server->WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
+  peer->Send(flood());
+  auto end = std::chrono::steady_clock::now() + 4 * kDeadline;
+  while (!Holds("last == COUNT or bad > 0") && std::chrono::steady_clock::now() < end) {
+    vm->DoString("poll(200)");
+    Engine::Get().Step(kFrame);
+  }
+  EXPECT_TRUE(Holds("bad == 0 and last == COUNT")) << "packets lost, repeated or out of order";
+  EXPECT_FALSE(capture.Contains("a packet declares"));
+  EXPECT_TRUE(Holds("#states == 1")) << "the link stayed up";
+
+  // The same with a pipeline the script builds itself: the socket appends on its receive thread,
+  // the script cuts and takes on the main thread.
+  vm->DoString(R"(
+    s = Sockets.QZSocket(false, 30)
+    buff = Sockets.QZArrayByteBuff()
+    cache = Sockets.QZMessageCache()
+    fetch = Sockets.QZFetchPackage(LuaUsage.QZSocketType.Plat)
+    fetch:RegisterByteBuff(buff)
+    fetch:RegisterPackageCache(cache)
+    s:RegisterByteBuff(buff)
+    pstates = {}
+    s:RegisterConnectEvent(function(st) pstates[#pstates + 1] = st end)
+    pbad, plast = 0, 0
+    function ppoll(times)
+      for _ = 1, times do
+        fetch:TryFetchPackage()
+        while cache.Havedata do
+          local p = cache:GetPackage()
+          local n = tonumber(p:GetData():match("^%d+"))
+          if n ~= plast + 1 or p.AssID ~= n then pbad = pbad + 1 end
+          plast = n or plast
+        end
+      end
+    end
+    s:ConnectWithIp("127.0.0.1", PORT)
+  )");
+  TrackSocket("s");
+  ASSERT_TRUE(StepUntil("#pstates == 1 and pstates[1]"));
+  auto peer2 = server->WaitPeer(1, kDeadline);
+  ASSERT_TRUE(peer2);
+  peer2->Send(flood());
+  end = std::chrono::steady_clock::now() + 4 * kDeadline;
+  while (!Holds("plast == COUNT or pbad > 0") && std::chrono::steady_clock::now() < end) {
+    vm->DoString("ppoll(200)");
+    Engine::Get().Step(kFrame);
+  }
+  EXPECT_TRUE(Holds("pbad == 0 and plast == COUNT")) << "packets lost, repeated or out of order";
+  vm->DoString("s:DestroySelf()");
+}
+
+// Script handlers added through the connection's handler tables run on the main thread.
+TEST_F(NetSocketLuaTest, HandlersAddedThroughObserversRunOnTheMainThread) {
+  LogCapture capture;
+  vm->DoString(R"(
+    sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+    states = {}
+    sock.ServerStateCall = function(s) states[#states + 1] = s end
+    local t = sock.observers
+    t:AddProcess(88, note("main"))
+    t:AddProcess(89, 2, note("pair"))
+    local d = note("default")
+    t:AddDefaultProcessEvent(d)
+    t:AddDefaultProcessEvent(note("other"))
+    t:RemoveDefaultProcessEvent(d)
+    sock:SetSeverAddress("127.0.0.1", PORT)
+    sock:ConnectSever()
+    c = Sockets.QZSocketTemplate(LuaUsage.QZSocketType.Plat, false, 0)
+    c.observers:AddProcess(90, note("plain"))
+    c:SetSeverAddress("127.0.0.1", PORT)
+    c:ConnectSever()
+  )");
+  Track("sock");
+  Track("c");
+  ASSERT_TRUE(StepUntil("#states == 1 and c.isConnected"));
+  auto peer = server->WaitPeer(0, kDeadline);
+  auto peer2 = server->WaitPeer(1, kDeadline);
+  ASSERT_TRUE(peer && peer2);
+  std::vector<uint8_t> burst;
+  for (auto [m, a] : {std::pair{88u, 1u}, {89u, 2u}, {91u, 0u}}) {
+    auto bytes = Encode(m, a, 0, 0);
+    burst.insert(burst.end(), bytes.begin(), bytes.end());
+  }
+  peer->Send(burst);
+  peer2->Send(Encode(90, 1, 0, 0));
+  ASSERT_TRUE(StepUntil("#got == 4"));
+  StepFrames(3);
+  std::string seen = Seen();
+  EXPECT_NE(seen.find("main:88,1 pair:89,2"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("plain:90,1"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("other:91,0"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("default:"), std::string::npos) << "removed through the same field";
+  EXPECT_FALSE(capture.Contains("off its own thread"));
+  EXPECT_EQ(capture.Count(LogType::Exception), 0u);
+}
+
+// The record-body send forms take script record tables, sending the bytes StructToBytes gives.
+TEST_F(NetSocketLuaTest, RecordSendFormsTakeScriptRecordTables) {
+  vm->DoString(R"(
+    sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+    states = {}
+    sock.ServerStateCall = function(s) states[#states + 1] = s end
+    sock.CheckCode = 7
+    sock:SetSeverAddress("127.0.0.1", PORT)
+    sock:ConnectSever()
+  )");
+  Track("sock");
+  ASSERT_TRUE(StepUntil("#states == 1"));
+  auto peer = server->WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
+  vm->DoString(R"(
+    local rec = {__type = "NetMessageHead", uMessageSize = 1, bMainID = 2, bAssistantID = 3, bHandleCode = 4, inbReserve = 5}
+    local r = note("resp")
+    sock:SendDataO(51, 1, rec)
+    sock:SendDataOP(51, 2, rec, r)
+    sock:SendDataHO(51, 3, 8, rec)
+    sock:SendDataHOP(51, 4, 8, rec, r)
+    sock:SendDataHIO(51, 5, 8, 9, rec)
+    sock:SendData(51, 6, rec)
+    sock:SendData(51, 7, rec, r)
+    sock:SendData(51, 8, 8, rec)
+    sock:SendData(51, 9, 8, rec, r)
+    sock:SendData(51, 10, 8, 9, rec)
+    eq(pcall(sock.SendDataO, sock, 51, 11, {}), false, "a table without __type is not a record")
+    eq(pcall(sock.SendDataO, sock, 51, 12, {__type = "NoSuchRecord"}), false, "unknown record type")
+  )");
+  const std::vector<uint8_t> rec = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0};
+  std::vector<Packet> expected = {Pk(51, 1, 0, 7, rec), Pk(51, 2, 0, 7, rec), Pk(51, 3, 8, 7, rec),
+                                  Pk(51, 4, 8, 7, rec), Pk(51, 5, 8, 9, rec), Pk(51, 6, 0, 7, rec),
+                                  Pk(51, 7, 0, 7, rec), Pk(51, 8, 8, 7, rec), Pk(51, 9, 8, 7, rec),
+                                  Pk(51, 10, 8, 9, rec)};
+  auto sent = ReadPackets(*peer, expected.size());
+  std::sort(sent.begin(), sent.end(), Less);
+  std::sort(expected.begin(), expected.end(), Less);
+  EXPECT_EQ(sent, expected);
+  EXPECT_FALSE(peer->ReadPacket(Millis(50))) << "nothing sent for the refused forms";
+}
+
+// A connection nobody references stays alive while it is connecting or connected, and is
+// collected once its link is reported lost or it is closed.
+TEST_F(NetSocketLuaTest, AnUnreferencedLinkedConnectionStaysAliveUntilItsLinkEnds) {
+  vm->DoString(R"(
+    weak = setmetatable({}, {__mode = "v"})
+    states = {}
+    do
+      local s = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+      s.ServerStateCall = function(st) states[#states + 1] = st end
+      s:AddProcess1(200, note("echo"))
+      s:SetSeverAddress("127.0.0.1", PORT)
+      s:ConnectSever()
+      weak[1] = s
+    end
+    collectgarbage(); collectgarbage()
+    eq(weak[1] ~= nil, true, "kept while connecting")
+  )");
+  ASSERT_TRUE(StepUntil("#states == 1"));
+  auto peer = server->WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
+  vm->DoString("collectgarbage(); collectgarbage(); eq(weak[1] ~= nil, true, 'kept while connected')");
+  vm->DoString("weak[1]:SendDataB(200, 1, 'still here')");
+  ASSERT_TRUE(StepUntil("#got == 1"));
+  EXPECT_FALSE(peer->client_gone());
+  peer->Close();  // a reported loss lets it go
+  ASSERT_TRUE(StepUntil("#states == 2"));
+  vm->DoString("eq(states[2], false)");
+  ASSERT_TRUE(StepUntil("(function() collectgarbage(); collectgarbage(); return weak[1] == nil end)()"));
+
+  // Closed by the script: the false is still reported, then the connection goes.
+  vm->DoString(R"(
+    states = {}
+    do
+      local s = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+      s.ServerStateCall = function(st) states[#states + 1] = st end
+      s:SetSeverAddress("127.0.0.1", PORT)
+      s:ConnectSever()
+      weak[2] = s
+    end
+  )");
+  ASSERT_TRUE(StepUntil("#states == 1"));
+  vm->DoString("collectgarbage(); collectgarbage(); weak[2]:Close()");
+  ASSERT_TRUE(StepUntil("#states == 2"));
+  ASSERT_TRUE(StepUntil("(function() collectgarbage(); collectgarbage(); return weak[2] == nil end)()"));
+
+  // Destroyed by the script while connected: it goes at once.
+  vm->DoString(R"(
+    do
+      local s = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+      s:SetSeverAddress("127.0.0.1", PORT)
+      s:ConnectSever()
+      weak[3] = s
+    end
+  )");
+  ASSERT_TRUE(StepUntil("weak[3].isConnected"));
+  vm->DoString("weak[3]:DestroySelf(); collectgarbage(); collectgarbage(); eq(weak[3], nil)");
+  // One still linked when the VM closes is destroyed with it (TearDown checks its threads end).
+  vm->DoString(R"(
+    do
+      local s = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+      s:SetSeverAddress("127.0.0.1", PORT)
+      s:ConnectSever()
+      weak[4] = s
+      last = s
+    end
+  )");
+  Track("last");
+  ASSERT_TRUE(StepUntil("weak[4].isConnected"));
+  vm->DoString("last = nil; collectgarbage()");
+}
+
+// A peer that stops reading: sends pile up to the outbox's bound, then the one past it fails the
+// link, reported once as false.
+TEST_F(NetSocketLuaTest, ASendPastTheOutboxBoundEndsTheLink) {
+  Sockets::testing::SilentListener listener;
+  Sockets::testing::OutboxLimit limit(256 * 1024);
+  vm->SetGlobal("SILENT_PORT", static_cast<int>(listener.port()));
+  vm->DoString(R"(
+    sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Room, 0)
+    states = {}
+    sock.ServerStateCall = function(s) states[#states + 1] = s end
+    sock:SetSeverAddress("127.0.0.1", SILENT_PORT)
+    sock:ConnectSever()
+    chunk = string.rep("z", 32 * 1024)
+  )");
+  Track("sock");
+  ASSERT_TRUE(StepUntil("#states == 1 and states[1]"));
+  auto end = std::chrono::steady_clock::now() + kDeadline;
+  while (Holds("sock.isConnected") && std::chrono::steady_clock::now() < end) {
+    vm->DoString("for i = 1, 16 do sock:SendDataB(1, i, chunk) end");
+    Engine::Get().Step(kFrame);
+  }
+  ASSERT_TRUE(StepUntil("#states == 2"));
+  StepFrames(5);
+  EXPECT_TRUE(Holds("#states == 2 and states[2] == false and not sock.ConnectState"));
+}
+
 }  // namespace

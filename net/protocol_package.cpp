@@ -1,5 +1,7 @@
 #include "net/protocol_package.h"
 
+#include "net/packet_block_pool.h"
+
 #include <cstring>
 #include <functional>
 #include <new>
@@ -10,25 +12,33 @@ namespace {
 
 // Allocates what allocate_shared asks for plus `extra` bytes after it, and says where those
 // bytes start.
+// With a pool, the block comes from it and goes back to it.
 template <class T>
 struct TailAllocator {
   using value_type = T;
-  TailAllocator(std::size_t e, uint8_t** t) noexcept : extra(e), tail(t) {}
+  TailAllocator(std::size_t e, uint8_t** t, PacketBlockPool* p) noexcept : extra(e), tail(t), pool(p) {}
   template <class U>
-  TailAllocator(const TailAllocator<U>& other) noexcept : extra(other.extra), tail(other.tail) {}
+  TailAllocator(const TailAllocator<U>& other) noexcept : extra(other.extra), tail(other.tail), pool(other.pool) {}
   T* allocate(std::size_t n) {
     const std::size_t head = n * sizeof(T);
-    auto* block = static_cast<uint8_t*>(::operator new(head + extra));
+    auto* block = static_cast<uint8_t*>(pool != nullptr ? pool->Allocate(head + extra) : ::operator new(head + extra));
     *tail = block + head;
     return reinterpret_cast<T*>(block);
   }
-  void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (pool != nullptr) {
+      PacketBlockPool::Free(p, n * sizeof(T) + extra);
+    } else {
+      ::operator delete(p);
+    }
+  }
   template <class U>
   bool operator==(const TailAllocator<U>& other) const noexcept {
     return tail == other.tail;
   }
   std::size_t extra;
   uint8_t** tail;
+  PacketBlockPool* pool;
 };
 
 }  // namespace
@@ -127,10 +137,10 @@ void ProtocolPackage::SplitBody() {
   data_ = std::move(body);
 }
 
-std::shared_ptr<ProtocolPackage> ProtocolPackage::MakeWithInlinePackage(std::size_t size) {
+std::shared_ptr<ProtocolPackage> ProtocolPackage::MakeWithInlinePackage(std::size_t size, PacketBlockPool* pool) {
   const std::size_t body = size > NetMessageHead::kSize ? size - NetMessageHead::kSize : 0;
   uint8_t* tail = nullptr;
-  auto package = std::allocate_shared<ProtocolPackage>(TailAllocator<ProtocolPackage>(size + body, &tail));
+  auto package = std::allocate_shared<ProtocolPackage>(TailAllocator<ProtocolPackage>(size + body, &tail, pool));
   package->tail_ = tail;
   package->inline_size_ = size;
   return package;

@@ -22,6 +22,8 @@
 
 namespace Common {
 
+class PacketBlockPool;
+
 class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<ProtocolPackage> {
  public:
   // An empty packet: no bytes, header all 0, no body. Written out (not defaulted) so that making
@@ -82,8 +84,9 @@ class ProtocolPackage : public IProtocol, public std::enable_shared_from_this<Pr
   // The framer's way to make a received packet with one allocation: the packet object, its
   // whole-packet array of `size` bytes and room for its body copy live in one block. Write the
   // received bytes into InlinePackage(), then ParseInlinePackage() does what ParsePackage does
-  // with that array. The arrays handed out keep the packet alive.
-  static std::shared_ptr<ProtocolPackage> MakeWithInlinePackage(std::size_t size);
+  // with that array. The arrays handed out keep the packet alive. With a pool, the block comes
+  // from it (and the pool stays alive while the block is out).
+  static std::shared_ptr<ProtocolPackage> MakeWithInlinePackage(std::size_t size, PacketBlockPool* pool = nullptr);
   std::span<uint8_t> InlinePackage() const { return {tail_, inline_size_}; }
   void ParseInlinePackage();
 

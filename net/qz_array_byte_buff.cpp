@@ -23,9 +23,15 @@ const Tools::QZArrayBuffer<uint8_t>& QZArrayByteBuff::Ring() const {
   return *buffer;
 }
 
-int32_t QZArrayByteBuff::Count() const { return Ring().Available(); }
+int32_t QZArrayByteBuff::Count() const {
+  std::lock_guard lock(mutex_);
+  return Ring().Available();
+}
 
-int32_t QZArrayByteBuff::Capacity() const { return Ring().Capacity(); }
+int32_t QZArrayByteBuff::Capacity() const {
+  std::lock_guard lock(mutex_);
+  return Ring().Capacity();
+}
 
 void QZArrayByteBuff::Grow(int64_t needed, int64_t chunk) {
   auto& ring = Ring();
@@ -39,6 +45,7 @@ void QZArrayByteBuff::Grow(int64_t needed, int64_t chunk) {
 }
 
 void QZArrayByteBuff::Enqueue(std::span<const uint8_t> data) {
+  std::lock_guard lock(mutex_);
   auto& ring = Ring();
   if (out_of_step_ || data.empty()) return;  // bytes of a stream being given up are not kept
   try {
@@ -53,6 +60,7 @@ void QZArrayByteBuff::Enqueue(std::span<const uint8_t> data) {
 }
 
 ByteArray QZArrayByteBuff::Peek(int32_t size) const {
+  std::lock_guard lock(mutex_);
   const auto& ring = Ring();
   if (size < 0 || size > ring.Available()) return {};
   ByteArray out = ByteArray::Allocate(static_cast<std::size_t>(size));
@@ -61,6 +69,7 @@ ByteArray QZArrayByteBuff::Peek(int32_t size) const {
 }
 
 ByteArray QZArrayByteBuff::Dequeue(int32_t size) {
+  std::lock_guard lock(mutex_);
   auto& ring = Ring();
   if (size < 0 || size > ring.Available()) return {};
   ByteArray out = ByteArray::Allocate(static_cast<std::size_t>(size));
@@ -69,6 +78,7 @@ ByteArray QZArrayByteBuff::Dequeue(int32_t size) {
 }
 
 bool QZArrayByteBuff::PeekInto(std::span<uint8_t> out) const {
+  std::lock_guard lock(mutex_);
   const auto& ring = Ring();
   if (out.size() > static_cast<std::size_t>(ring.Available())) return false;
   ring.Peek(out, 0, static_cast<int32_t>(out.size()));
@@ -76,6 +86,7 @@ bool QZArrayByteBuff::PeekInto(std::span<uint8_t> out) const {
 }
 
 bool QZArrayByteBuff::DequeueInto(std::span<uint8_t> out) {
+  std::lock_guard lock(mutex_);
   auto& ring = Ring();
   if (out.size() > static_cast<std::size_t>(ring.Available())) return false;
   ring.Read(out, 0, static_cast<int32_t>(out.size()));
@@ -83,21 +94,46 @@ bool QZArrayByteBuff::DequeueInto(std::span<uint8_t> out) {
 }
 
 void QZArrayByteBuff::Clear() {
+  std::lock_guard lock(mutex_);
   Ring().Clear();
   out_of_step_ = false;
 }
 
 bool QZArrayByteBuff::OutOfStep() const {
+  std::lock_guard lock(mutex_);
   Ring();
   return out_of_step_;
 }
 
 void QZArrayByteBuff::MarkOutOfStep() {
+  std::lock_guard lock(mutex_);
   Ring().Clear();
   out_of_step_ = true;
 }
 
+IByteBuff::Cut QZArrayByteBuff::CutFront(int32_t minSize, int32_t maxSize, Room room, void* ctx) {
+  std::lock_guard lock(mutex_);
+  auto& ring = Ring();
+  if (out_of_step_) return {Cut::kOutOfStep, 0};
+  const int32_t held = ring.Available();
+  if (held < minSize || held < 4) return {};
+  uint8_t raw[4];
+  ring.Peek(std::span<uint8_t>(raw), 0, 4);
+  const uint32_t size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
+  const auto n = static_cast<int32_t>(size);
+  if (n < minSize || n > maxSize) {
+    ring.Clear();
+    out_of_step_ = true;
+    return {Cut::kBadSize, size};
+  }
+  if (held < n) return {Cut::kNone, size};
+  const std::span<uint8_t> out = room(ctx, static_cast<std::size_t>(n));
+  ring.Read(out.first(static_cast<std::size_t>(n)), 0, n);
+  return {Cut::kCut, size};
+}
+
 void QZArrayByteBuff::DestroySelf() {
+  std::lock_guard lock(mutex_);
   if (!buffer) return;
   buffer->DestroySelf();
   buffer.reset();

@@ -8,10 +8,12 @@
 // information log and the stream is out of step (see IByteBuff). The ring never shrinks, never
 // overwrites unread bytes and never waits.
 //
-// Threads: no lock; the connection's receive thread appends and cuts, one after the other.
+// Threads: each operation holds `mutex_` for its whole body (a leaf lock: nothing else is taken
+// under it), so the socket may append on its receive thread while another thread takes bytes.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -35,6 +37,7 @@ class QZArrayByteBuff : public IByteBuff {
   bool DequeueInto(std::span<uint8_t> out) override;
   bool OutOfStep() const override;
   void MarkOutOfStep() override;
+  Cut CutFront(int32_t minSize, int32_t maxSize, Room room, void* ctx) override;
   // Drops the ring; a second call does nothing; any other use afterwards throws std::logic_error.
   void DestroySelf() override;
 
@@ -42,10 +45,12 @@ class QZArrayByteBuff : public IByteBuff {
   int32_t Capacity() const;
 
  private:
+  // Both with mutex_ held.
   Tools::QZArrayBuffer<uint8_t>& Ring();
   const Tools::QZArrayBuffer<uint8_t>& Ring() const;
   void Grow(int64_t needed, int64_t chunk);
 
+  mutable std::mutex mutex_;  // guards buffer and out_of_step_
   std::optional<Tools::QZArrayBuffer<uint8_t>> buffer;  // missing after DestroySelf
   bool out_of_step_ = false;
 };

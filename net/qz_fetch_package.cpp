@@ -14,7 +14,10 @@ namespace Sockets {
 
 using Common::NetMessageHead;
 
-QZFetchPackage::QZFetchPackage(QZSocketType socketName) : HeadSize(NetMessageHead::kSize), name(socketName) {}
+QZFetchPackage::QZFetchPackage(QZSocketType socketName)
+    : HeadSize(NetMessageHead::kSize), name(socketName), blocks_(Common::PacketBlockPool::Make()) {}
+
+QZFetchPackage::~QZFetchPackage() { blocks_->Release(); }
 
 void QZFetchPackage::RegisterByteBuff(std::shared_ptr<IByteBuff> buff) { byteBuff = std::move(buff); }
 
@@ -29,49 +32,46 @@ void QZFetchPackage::Break(const std::string& why) {
   if (on_broken_) on_broken_();
 }
 
-bool QZFetchPackage::InStep() {
-  if (byteBuff->OutOfStep()) {
-    Break("received bytes were lost");
-    return false;
-  }
-  break_reported_ = false;
-  return true;
-}
-
-void QZFetchPackage::TryFetchPackage() {
-  if (!byteBuff || !InStep()) return;
-  const int32_t held = byteBuff->Count();
-  if (held >= HeadSize && !FetchFlag) Cut(held);
-}
+void QZFetchPackage::TryFetchPackage() { Fetch(); }
 
 bool QZFetchPackage::Fetch() {
-  if (!byteBuff || !InStep()) return false;
-  const int32_t held = byteBuff->Count();
-  return held >= HeadSize && Cut(held);
+  if (!byteBuff || FetchFlag.exchange(true, std::memory_order_acquire)) return false;
+  struct ClearFlag {
+    std::atomic<bool>& flag;
+    ~ClearFlag() { flag.store(false, std::memory_order_release); }
+  } clear{FetchFlag};
+  return CutHeld();
 }
 
-bool QZFetchPackage::Cut(int32_t held) {
+bool QZFetchPackage::CutHeld() {
   // Only the size field is looked at here; the whole header is read once, from the packet's bytes.
-  std::array<uint8_t, 4> raw;
-  if (!byteBuff->PeekInto(raw)) return false;
-  const uint32_t size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
-  const auto n = static_cast<int32_t>(size);
-  if (n < HeadSize || n > MaxPacketSize()) {
-    byteBuff->MarkOutOfStep();
-    Break("a packet declares " + std::to_string(size) + " bytes, outside " + std::to_string(HeadSize) +
-          ".." + std::to_string(MaxPacketSize()));
-    return false;
+  // The packet, its bytes and its body copy come from one allocation, made for the cut.
+  struct Room {
+    Common::PacketBlockPool* pool;
+    std::shared_ptr<Common::ProtocolPackage> made;
+  } room{blocks_, nullptr};
+  const auto make = [](void* ctx, std::size_t n) {
+    auto& r = *static_cast<Room*>(ctx);
+    r.made = Common::ProtocolPackage::MakeWithInlinePackage(n, r.pool);
+    return r.made->InlinePackage();
+  };
+  const IByteBuff::Cut cut = byteBuff->CutFront(HeadSize, MaxPacketSize(), make, &room);
+  auto& package = room.made;
+  switch (cut.outcome) {
+    case IByteBuff::Cut::kOutOfStep:
+      Break("received bytes were lost");
+      return false;
+    case IByteBuff::Cut::kBadSize:
+      Break("a packet declares " + std::to_string(cut.size) + " bytes, outside " + std::to_string(HeadSize) + ".." +
+            std::to_string(MaxPacketSize()));
+      return false;
+    case IByteBuff::Cut::kNone:
+      break_reported_ = false;
+      return false;
+    case IByteBuff::Cut::kCut:
+      break;
   }
-  if (held < n) return false;
-
-  FetchFlag = true;
-  struct ClearFlag {
-    bool& flag;
-    ~ClearFlag() { flag = false; }
-  } clear{FetchFlag};
-  // The packet, its bytes and its body copy come from one allocation.
-  auto package = Common::ProtocolPackage::MakeWithInlinePackage(static_cast<std::size_t>(n));
-  if (!byteBuff->DequeueInto(package->InlinePackage())) return false;
+  break_reported_ = false;
   package->ParseInlinePackage();
   OnPushPackage(std::move(package));
   return true;

@@ -9,15 +9,21 @@
 // A stream buffer that went out of step by itself (a chunk it could not keep) is reported the same
 // way at the next TryFetchPackage.
 //
-// Threads: no lock. Appending and fetching both run on the connection's receive thread.
+// Threads: one cut at a time, whichever threads call (the receive thread of a connection, a script
+// polling on the main thread): FetchFlag is taken for the whole cut, and a TryFetchPackage or
+// Fetch that finds it taken does nothing, without waiting. The stream buffer and the cache are
+// safe on any thread themselves. RegisterByteBuff, RegisterPackageCache and RegisterStreamBroken
+// are for wiring, before anything is framed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "foundation/call_back.h"
 #include "net/i_fetch_pakcage.h"
+#include "net/packet_block_pool.h"
 #include "net/qz_socket_type.h"
 
 namespace Sockets {
@@ -25,6 +31,9 @@ namespace Sockets {
 class QZFetchPackage : public IFetchPakcage {
  public:
   explicit QZFetchPackage(QZSocketType name);
+  ~QZFetchPackage() override;
+  QZFetchPackage(const QZFetchPackage&) = delete;
+  QZFetchPackage& operator=(const QZFetchPackage&) = delete;
 
   void RegisterByteBuff(std::shared_ptr<IByteBuff> buff) override;
   void RegisterPackageCache(std::shared_ptr<IPackageCache> cache) override;
@@ -44,17 +53,17 @@ class QZFetchPackage : public IFetchPakcage {
   const int32_t HeadSize;
 
  private:
-  // False (and the break reported) when the stream buffer is out of step.
-  bool InStep();
+  // The cut itself, with FetchFlag held.
+  bool CutHeld();
   void Break(const std::string& why);
-  // Fetch after its checks, with `held` bytes in the in-step stream buffer (at least a header).
-  bool Cut(int32_t held);
 
   std::shared_ptr<IByteBuff> byteBuff;
   std::shared_ptr<ISocketCache> packageCacke;
-  bool FetchFlag = false;
+  std::atomic<bool> FetchFlag{false};  // a cut is under way (on some thread)
   QZSocketType name;
   Tools::CallBack on_broken_;
+  // Blocks of the packets this framer cuts, recycled (lives on while a packet of it does).
+  Common::PacketBlockPool* blocks_;
   bool break_reported_ = false;  // the current out-of-step spell has been reported
 };
 

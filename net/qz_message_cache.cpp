@@ -8,8 +8,29 @@
 #include "foundation/qz_logger.h"
 
 namespace Sockets {
+namespace {
+
+std::mutex g_idle_mutex;  // pairs with g_idle_cv: waits for the end of every add in progress
+std::condition_variable g_idle_cv;
+
+}  // namespace
 
 using Common::IProtocolPtr;
+
+void QZMessageCache::WaitWhileAdding() {
+  if (!IsEnqueue()) return;
+  std::unique_lock lock(g_idle_mutex);
+  waiters_.fetch_add(1);
+  // The waiter count is raised before the counter is read again, and an add that ends reads the
+  // count after lowering the counter: either this sees 0 or that add wakes it.
+  g_idle_cv.wait(lock, [] { return !IsEnqueue(); });
+  waiters_.fetch_sub(1);
+}
+
+void QZMessageCache::WakeWaiters() {
+  { std::lock_guard lock(g_idle_mutex); }
+  g_idle_cv.notify_all();
+}
 
 void QZMessageCache::OnPushPackage(IProtocolPtr package) { AddPackage(std::move(package)); }
 

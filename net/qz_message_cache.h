@@ -12,7 +12,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "foundation/qz_safe_queue.h"
 #include "net/i_package_cache.h"
@@ -39,11 +41,17 @@ class QZMessageCache : public IPackageCache {
   // that was told "nothing to give" see that packets are only held back.
   int32_t Count() const { return count_.load(); }
 
+  // Returns once no add is in progress anywhere (at once when none is), asleep meanwhile. Another
+  // add may have started again by the time the caller looks.
+  static void WaitWhileAdding();
+
   // Marks one add in progress for its lifetime (the mark every add holds while it appends).
   class AddInProgress {
    public:
     AddInProgress() { flag_.fetch_add(1); }
-    ~AddInProgress() { flag_.fetch_sub(1); }
+    ~AddInProgress() {
+      if (flag_.fetch_sub(1) == 1 && waiters_.load() > 0) WakeWaiters();
+    }
     AddInProgress(const AddInProgress&) = delete;
     AddInProgress& operator=(const AddInProgress&) = delete;
   };
@@ -51,7 +59,10 @@ class QZMessageCache : public IPackageCache {
  private:
   void AddPackage(Common::IProtocolPtr package);
 
+  static void WakeWaiters();
+
   static inline std::atomic<int64_t> flag_{0};  // adds running in all caches together
+  static inline std::atomic<int> waiters_{0};   // threads in WaitWhileAdding
 
   Tools::QZSafeQueue<Common::IProtocolPtr> PackageCache;
   std::atomic<bool> destroyed_{false};

@@ -13,6 +13,7 @@
 // is caught and logged through the engine log as an exception entry; broadcast returns normally.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,13 @@ class QZMessageObservers : public IProcessListen {
   bool SpecificObserversContainsMainID(uint32_t mainid) const;
   bool KindObserversContainsMainID(uint32_t mainid) const;
 
+  // Set by a connection on its own tables, which it broadcasts on its receive thread: the script
+  // binding then posts every script handler added to them to the main thread (as the connection
+  // does for the handlers it registers itself). Tables a script makes are broadcast where the
+  // script calls broadcast, and their handlers are called there.
+  void MarkBroadcastOffMainThread() { off_main_thread_.store(true); }
+  bool BroadcastOffMainThread() const { return off_main_thread_.load(); }
+
  private:
   // Handlers are kept behind shared pointers so that routing copies one pointer, not a list.
   using Handler = std::shared_ptr<const Common::PrecessPackage>;
@@ -62,6 +70,7 @@ class QZMessageObservers : public IProcessListen {
   std::unordered_map<uint32_t, Handler> Kindobservers;
   Handler defaultProcess;
   bool destroyed_ = false;
+  std::atomic<bool> off_main_thread_{false};
 };
 
 }  // namespace Sockets

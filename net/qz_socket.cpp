@@ -109,7 +109,7 @@ struct QZSocket::Core {
 
   // Guarded by g_lockObject.
   std::shared_ptr<Handle> clientSocket;
-  std::shared_ptr<const Tools::CallBackArg<bool>> ConnectStateEvent;
+  std::shared_ptr<const QZSocket::AttemptStateEvent> ConnectStateEvent;
   std::shared_ptr<const Tools::CallBack> ConnectTimeoutEvent;
   std::shared_ptr<const Tools::CallBack> fetchPackage;
   std::shared_ptr<IByteBuff> byteBuff;
@@ -196,8 +196,8 @@ void CloseImpl(Core& core, const std::shared_ptr<Handle>* own) {
   }
 }
 
-void Deliver(Core& core, bool state, bool warnWhenMissing) {
-  std::shared_ptr<const Tools::CallBackArg<bool>> cb;
+void Deliver(Core& core, uint64_t attempt, bool state, bool warnWhenMissing) {
+  std::shared_ptr<const QZSocket::AttemptStateEvent> cb;
   {
     std::lock_guard lock(g_lockObject);
     cb = core.ConnectStateEvent;
@@ -206,7 +206,7 @@ void Deliver(Core& core, bool state, bool warnWhenMissing) {
     if (warnWhenMissing) Warn("name:" + core.Name() + ",ConnectStateEvent==null");
     return;
   }
-  (*cb)(state);
+  (*cb)(attempt, state);
 }
 
 // Reports a state for one attempt: dropped when a newer attempt exists or the attempt already
@@ -230,7 +230,7 @@ void Report(Core& core, Handle& h, bool state, bool warnWhenMissing = true) {
       }
     }
   }
-  Deliver(core, state, warnWhenMissing);
+  Deliver(core, h.generation, state, warnWhenMissing);
   if (!state) return;
   {
     std::lock_guard lock(h.report_mutex);
@@ -238,7 +238,7 @@ void Report(Core& core, Handle& h, bool state, bool warnWhenMissing = true) {
     if (!std::exchange(h.pending_false, false)) return;
     warnWhenMissing = h.pending_false_warns;
   }
-  Deliver(core, false, warnWhenMissing);
+  Deliver(core, h.generation, false, warnWhenMissing);
 }
 
 // The last receive thread runs the waiting releases before it stops counting as running, so a
@@ -315,7 +315,7 @@ void ReceiveLoop(const std::shared_ptr<Core>& core, const std::shared_ptr<Handle
         buff = core->byteBuff;
         fetch = core->fetchPackage;
       }
-      Log("name:" + name + ",push byte data length:" + std::to_string(n));
+      // No "push byte data length" line is built: the library logger writes nothing.
       if (buff) buff->Enqueue(std::span<const uint8_t>(chunk.data(), static_cast<std::size_t>(n)));
       if (fetch && *fetch) (*fetch)();
     } catch (const std::exception& e) {
@@ -559,10 +559,18 @@ bool QZSocket::bCheckAlive() const { return core_->bCheckAlive.load(); }
 int QZSocket::maxAliveTime() const { return core_->maxAliveTime.load(); }
 
 void QZSocket::RegisterConnectEvent(Tools::CallBackArg<bool> state) {
-  auto p = std::make_shared<const Tools::CallBackArg<bool>>(std::move(state));
+  AttemptStateEvent e;
+  if (state) e = [state = std::move(state)](uint64_t, bool s) { state(s); };
+  RegisterAttemptStateEvent(std::move(e));
+}
+
+void QZSocket::RegisterAttemptStateEvent(AttemptStateEvent state) {
+  auto p = std::make_shared<const AttemptStateEvent>(std::move(state));
   std::lock_guard lock(g_lockObject);
   core_->ConnectStateEvent = std::move(p);
 }
+
+uint64_t QZSocket::LastAttempt() const { return core_->generation.load(); }
 
 void QZSocket::RegisterConnectTimeoutEvent(Tools::CallBack timeOutHandler) {
   auto p = std::make_shared<const Tools::CallBack>(std::move(timeOutHandler));
@@ -695,10 +703,7 @@ void QZSocket::SendData(const Common::ByteArray& data) {
     }
     if (shortened && err == 0) SetTimeout(h->fd, SO_SNDTIMEO, limitMs);
   }
-  if (err == 0) {
-    Log(name + "-> send data completed! len:" + std::to_string(sent));
-    return;
-  }
+  if (err == 0) return;  // no "send data completed" line is built: the library logger writes nothing
   // A send time-out (EAGAIN), a broken pipe or a reset.
   Fail(name + " send: " + ErrnoText(err));
   CloseHandle(*h);

@@ -52,6 +52,13 @@ class QZSocket : public ISocketBase {
   bool IsConnected() const override;
   void SetSocketName(QZSocketType SocketName) override;
   void RegisterConnectEvent(Tools::CallBackArg<bool> state) override;
+  // The connect-state callback with the number of the attempt that reports. It takes the same
+  // place as RegisterConnectEvent's callback (registering either replaces the other).
+  using AttemptStateEvent = std::function<void(uint64_t attempt, bool state)>;
+  void RegisterAttemptStateEvent(AttemptStateEvent state);
+  // The number of the latest connect attempt (0 before the first). Attempts are numbered from 1
+  // up, in the order they start; every report of an attempt carries its number. Any thread.
+  uint64_t LastAttempt() const;
   void RegisterConnectTimeoutEvent(Tools::CallBack timeOutHandler) override;
   void RegisterByteBuff(std::shared_ptr<IByteBuff> buff) override;
   void RegisterReceiveUpdate(Tools::CallBack fetch) override;

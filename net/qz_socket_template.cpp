@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "foundation/qz_logger.h"
 #include "net/join_workers.h"
 #include "net/protocol_package.h"
+#include "net/net_settings.h"
 #include "net/qz_array_byte_buff.h"
 #include "net/qz_fetch_package.h"
 #include "net/qz_message_cache.h"
@@ -72,9 +74,23 @@ struct QZSocketTemplate::Shared {
   std::mutex self_mutex;  // guards self
   std::weak_ptr<QZSocketTemplate> self;
 
-  std::mutex send_mutex;  // guards outbox, stop, sender_running, workers
+  // Guards attempt_floor and link_hold, and makes each change of isConnecting and ConnectState
+  // one step with the decision it rests on. Never held while ConnectedSeverState runs.
+  std::mutex state_mutex;
+  // The socket's last attempt number when the current ConnectSever began: reports of attempts up
+  // to it belong to an earlier link and never end the new attempt.
+  uint64_t attempt_floor = 0;
+  // Keeps the owner (its script value) alive while connecting or connected.
+  std::shared_ptr<const void> link_hold;
+
+  // Callers of the pump (UpdateThread, PackageIsAvailbe, BroadcastPackage) on any thread: while
+  // one of them is the consumer, the others leave their work to it (see AsConsumer).
+  std::atomic<int> pump_callers{0};
+
+  std::mutex send_mutex;  // guards outbox, outbox_bytes, stop, sender_running, workers
   std::condition_variable send_cv;
   std::deque<Common::ByteArray> outbox;
+  int64_t outbox_bytes = 0;
   bool stop = false;
   bool sender_running = false;
   std::vector<Worker> workers;
@@ -90,39 +106,91 @@ struct QZSocketTemplate::Shared {
     if (owner) owner->ConnectedSeverState(state);
   }
 
-  void ConnectSeverFinishedBroadcast(bool state) {
-    bool wasConnecting = isConnecting.exchange(false);
-    bool previous = ConnectState.exchange(state);
-    if (wasConnecting || previous != state) Notify(state);
+  // Takes the link hold when the connection is neither connected nor connecting.
+  std::shared_ptr<const void> TakeHoldIfUnlinked() {
+    if (ConnectState.load() || isConnecting.load()) return nullptr;
+    return std::move(link_hold);
+  }
+
+  static constexpr uint64_t kThisAttempt = UINT64_MAX;
+
+  void ConnectSeverFinishedBroadcast(uint64_t attempt, bool state) {
+    bool notify;
+    std::shared_ptr<const void> released;
+    {
+      std::lock_guard lock(state_mutex);
+      // Only a report of the attempt under way ends it; a late false of the link before it (closed
+      // just before ConnectSever) is that link's loss.
+      const bool wasConnecting = attempt > attempt_floor && isConnecting.exchange(false);
+      const bool previous = ConnectState.exchange(state);
+      notify = wasConnecting || previous != state;
+      released = TakeHoldIfUnlinked();
+    }
+    if (notify) Notify(state);
   }
 
   void ConnectSeverTimeoutBroadcast() {
     Log("ConnectSeverTimeoutBroadcast");
-    isConnecting.store(false);
-    ConnectState.store(false);
+    std::shared_ptr<const void> released;
+    {
+      std::lock_guard lock(state_mutex);
+      isConnecting.store(false);
+      ConnectState.store(false);
+      released = TakeHoldIfUnlinked();
+    }
     Notify(false);
   }
 
-  // ---- receive pump (receive thread) ----
+  // ---- receive pump (any thread; one consumer at a time) ----
 
-  bool PackageIsAvailbe() {
-    framer->TryFetchPackage();
-    return cache->Havedata();
+  // Runs `own` as the one consumer, then drains what callers on other threads left to it
+  // meanwhile, and returns true. When another thread is the consumer, returns false at once
+  // without running `own`: that consumer drains before it stops. No lock, no wait: a caller never
+  // blocks on another's handlers, and packets are cut and dispatched in arrival order.
+  template <class Fn>
+  bool AsConsumer(Fn own) {
+    if (pump_callers.fetch_add(1, std::memory_order_acq_rel) != 0) return false;
+    own();
+    int served = 1;
+    for (;;) {
+      const int left = pump_callers.fetch_sub(served, std::memory_order_acq_rel) - served;
+      if (left == 0) return true;
+      served = left;
+      Drain();
+    }
   }
 
-  void BroadcastPackage() {
+  // One pass: cut at most one packet, dispatch at most one. False once the cache gives nothing.
+  bool PumpOnce() {
+    framer->TryFetchPackage();
+    if (!cache->Havedata()) return false;
+    DispatchOne();
+    return true;
+  }
+
+  void DispatchOne() {
     if (auto package = cache->GetPackage()) observers->broadcast(package);
   }
 
-  void UpdateThread() {
+  void Drain() {
     for (;;) {
-      while (!destroyed.load() && PackageIsAvailbe()) BroadcastPackage();
+      while (!destroyed.load() && PumpOnce()) {
+      }
       // What the cache still counts is held back only while another connection's cache is adding;
       // it goes out, in order, as soon as that add is done, without waiting for more data.
       if (destroyed.load() || cache->Count() <= 0) return;
-      std::this_thread::yield();
+      QZMessageCache::WaitWhileAdding();
     }
   }
+
+  void UpdateThread() { AsConsumer([this] { Drain(); }); }
+
+  bool PackageIsAvailbe() {
+    AsConsumer([this] { framer->TryFetchPackage(); });
+    return cache->Havedata();
+  }
+
+  void BroadcastPackage() { AsConsumer([this] { DispatchOne(); }); }
 
   // ---- sending ----
 
@@ -154,14 +222,30 @@ struct QZSocketTemplate::Shared {
       return;
     }
     bool start = false;
+    bool full = false;
+    const auto size = static_cast<int64_t>(bytes.size());
     {
       std::lock_guard lock(send_mutex);
       if (stop) return;
-      outbox.push_back(std::move(bytes));
-      if (!sender_running) {
-        sender_running = true;
-        start = true;
+      if (outbox_bytes + size > MaxOutboxBytes()) {
+        // The peer takes nothing (or far less than is sent): a send error, which ends the link.
+        full = true;
+        outbox.clear();
+        outbox_bytes = 0;
+      } else {
+        outbox_bytes += size;
+        outbox.push_back(std::move(bytes));
+        if (!sender_running) {
+          sender_running = true;
+          start = true;
+        }
       }
+    }
+    if (full) {
+      QZLogger::ErrorInfo(TypeName() + " send: more than " + std::to_string(MaxOutboxBytes()) +
+                          " bytes wait to be sent");
+      socket->Closed();
+      return;
     }
     send_cv.notify_one();
     if (start) StartWorker([sh = self_ref] { sh->SenderLoop(); });
@@ -177,23 +261,23 @@ struct QZSocketTemplate::Shared {
         if (stop) return;
         bytes = std::move(outbox.front());
         outbox.pop_front();
+        outbox_bytes -= static_cast<int64_t>(bytes.size());
       }
       AsyncSendData(bytes);
     }
   }
 
   void AsyncSendData(const Common::ByteArray& data) {
-    const std::string name = TypeName();
     if (!socket->IsConnected()) {
-      Log(name + ",服务器处于断线状态,中止发送数据");
+      Log(TypeName() + ",服务器处于断线状态,中止发送数据");
       return;
     }
     for (int i = 0; i < 3 && isConnecting.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (!socket->IsConnected()) {
-      Log(name + ",服务器处于断线状态,中止发送数据");
+      Log(TypeName() + ",服务器处于断线状态,中止发送数据");
       return;
     }
-    Log(name + ",发送" + std::to_string(data.size()) + " 字节");
+    // No per-send line is built: the library logger writes nothing.
     socket->SendData(data);
   }
 };
@@ -209,6 +293,7 @@ void QZSocketTemplate::Init(bool aliveCheck, int maxAliveTime) {
   Shared& sh = *shared_;
   sh.buff = std::make_shared<QZArrayByteBuff>();
   sh.observers = std::make_shared<QZMessageObservers>();
+  sh.observers->MarkBroadcastOffMainThread();
   sh.cache = std::make_shared<QZMessageCache>();
   sh.framer = std::make_shared<QZFetchPackage>(sh.type);
   sh.framer->RegisterByteBuff(sh.buff);
@@ -218,8 +303,8 @@ void QZSocketTemplate::Init(bool aliveCheck, int maxAliveTime) {
   sh.socket->SetSocketName(sh.type);
 
   std::weak_ptr<Shared> w = shared_;
-  sh.socket->RegisterConnectEvent([w](bool state) {
-    if (auto s = w.lock()) s->ConnectSeverFinishedBroadcast(state);
+  sh.socket->RegisterAttemptStateEvent([w](uint64_t attempt, bool state) {
+    if (auto s = w.lock()) s->ConnectSeverFinishedBroadcast(attempt, state);
   });
   sh.socket->RegisterReceiveUpdate([w] {
     if (auto s = w.lock()) s->UpdateThread();
@@ -257,7 +342,7 @@ void QZSocketTemplate::SetSeverAddress(const std::string& address, int port) {
 
 bool QZSocketTemplate::IsCorrectIP(const std::string& ip) { return ParseDottedIPv4(ip).has_value(); }
 
-void QZSocketTemplate::ConnectSever() {
+void QZSocketTemplate::ConnectSever(std::shared_ptr<const void> holdWhileLinked) {
   Shared& sh = *shared_;
   const std::string name = sh.TypeName();
   if (!Ready) {
@@ -269,10 +354,16 @@ void QZSocketTemplate::ConnectSever() {
     Warn(name + ":connect  is already created !");
     return;
   }
-  bool expected = false;
-  if (!sh.isConnecting.compare_exchange_strong(expected, true)) {
-    Warn(name + ":正在连接中。。。");
-    return;
+  {
+    const uint64_t floor = sh.socket->LastAttempt();
+    std::lock_guard lock(sh.state_mutex);
+    if (sh.isConnecting.load()) {
+      Warn(name + ":正在连接中。。。");
+      return;
+    }
+    sh.attempt_floor = floor;
+    sh.isConnecting.store(true);
+    if (holdWhileLinked) sh.link_hold = std::move(holdWhileLinked);
   }
   {
     std::lock_guard lock(sh.self_mutex);
@@ -295,7 +386,7 @@ void QZSocketTemplate::ConnectSever() {
       // A port the platform cannot take. Logged as a guarded worker logs what ends it, and the
       // attempt fails like any other instead of leaving the connection connecting for good.
       qz::engine::Log::Error(std::string(e.what()) + "\n\n");
-      s->ConnectSeverFinishedBroadcast(false);
+      s->ConnectSeverFinishedBroadcast(Shared::kThisAttempt, false);
     }
   });
 }
@@ -313,6 +404,11 @@ void QZSocketTemplate::DestroySelf() {
     sh->outbox.clear();
   }
   sh->send_cv.notify_all();
+  std::shared_ptr<const void> released;
+  {
+    std::lock_guard lock(sh->state_mutex);
+    released = std::move(sh->link_hold);
+  }
   sh->socket->DestroySelf();
   sh->socket->WhenReceiveIdle([sh] {
     sh->observers->DestroySelf();
@@ -331,18 +427,17 @@ void QZSocketTemplate::DestroySelf() {
 bool QZSocketTemplate::isConnected() const { return Client && Client->IsConnected(); }
 
 bool QZSocketTemplate::PackageIsAvailbe() {
-  if (!Cache) return false;
-  if (fetchPackage) fetchPackage->TryFetchPackage();
-  return Cache->Havedata();
+  if (!Cache || shared_->destroyed.load()) return false;
+  return shared_->PackageIsAvailbe();
 }
 
 void QZSocketTemplate::UpdateThread() {
-  while (PackageIsAvailbe()) BroadcastPackage();
+  if (!shared_->destroyed.load()) shared_->UpdateThread();
 }
 
 void QZSocketTemplate::BroadcastPackage() {
-  if (!Cache || !observers) return;
-  if (auto package = Cache->GetPackage()) observers->broadcast(package);
+  if (!Cache || !observers || shared_->destroyed.load()) return;
+  shared_->BroadcastPackage();
 }
 
 void QZSocketTemplate::AddProcess(uint32_t MainID, uint32_t AssistantID, Common::PrecessPackage selector) {

@@ -7,17 +7,26 @@
 // turns the socket's reports into calls of the virtual ConnectedSeverState.
 //
 // Sending: one sender thread per connection ("QZSockSend", started by the first send) takes the
-// packets in turn, in place of one thread per packet. What callers can see is kept: a send never
+// packets in turn, in place of one thread per packet. The packets waiting for it hold at most
+// MaxOutboxBytes() (net_settings.h); a send past that is a send error: the link is closed and its
+// loss reported once, as false. What callers can see is kept: a send never
 // blocks the caller; packets have no promised order; a packet handed over while the socket is not
 // connected (for example right after ConnectSever) is dropped without a report; a send error
 // closes the socket and is reported as false; while the connect is being broadcast a packet waits
 // at most three times 10 ms. The thread count stays at one per connection under a burst of sends.
 //
 // Lifetime: a connection must be owned by a std::shared_ptr (the script binding does so); its
-// state reports reach ConnectedSeverState only while it lives. The parts stay alive while any of
+// state reports reach ConnectedSeverState only while it lives. A connection made by a script is
+// kept alive by its link while connecting or connected (see ConnectSever). The parts stay alive while any of
 // the connection's threads runs; DestroySelf closes the socket at once and releases the parts once
 // the receive thread no longer uses them, never waiting for a connect attempt, and may be called
 // any number of times.
+//
+// Receiving: the pump (UpdateThread on the receive thread, PackageIsAvailbe and BroadcastPackage
+// called by scripts) has one consumer at a time; a caller that finds another thread pumping
+// leaves its work to it, so packets are cut once and dispatched once, in arrival order, whichever
+// threads call. Packets held back while another connection's cache is adding are waited for
+// asleep, never by spinning.
 //
 // Threads: public operations on the scripts' thread (the main thread). ConnectedSeverState and the
 // handlers run on the socket's threads (connect worker "QZSockConnWork", completion, receive
@@ -80,7 +89,11 @@ class QZSocketTemplate : public std::enable_shared_from_this<QZSocketTemplate> {
 
   // ---- operations ----
   void SetSeverAddress(const std::string& address, int port);
-  void ConnectSever();
+  // Starts a connect attempt. `holdWhileLinked` (given by the script binding: the connection's own
+  // script value) is kept from here while the connection is connecting or connected, and let go
+  // at the report that ends that (a failed attempt, a loss, the false after Close) or at
+  // DestroySelf, so that a connection nobody else references is not collected while linked.
+  void ConnectSever(std::shared_ptr<const void> holdWhileLinked = nullptr);
   // Dotted IPv4 text: four parts 0 to 255 of one to three decimal digits (leading zeros allowed).
   static bool IsCorrectIP(const std::string& ip);
   void Close();

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/foundation_lua.h"
 #include "net/net_message_head.h"
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
@@ -23,12 +24,15 @@ PrecessPackage ForScript(QZSocketTemplate& c, PrecessPackage p) {
 }
 
 RecordBody Record(const NetMessageHead& head) { return RecordBody::Of(head); }
+// A script record (a table with "__type"), as CreatPackage takes it.
+RecordBody Record(const qz::lua::LuaTable& rec) { return {ScriptRecordToBytes(rec)}; }
 
 }  // namespace
 
 void net_lua_detail::RegisterQZSocketTemplateLua(qz::lua::Registry& r) {
   using T = QZSocketTemplate;
   using H = const NetMessageHead&;
+  using Table = qz::lua::LuaTable;
   r.Namespace("Sockets")
       .Class<T>("QZSocketTemplate")
       .Constructor<Sockets::QZSocketType, bool, int>()
@@ -45,7 +49,11 @@ void net_lua_detail::RegisterQZSocketTemplateLua(qz::lua::Registry& r) {
       .Property("Cache", [](const T& c) { return c.Cache; })
       .Property("observers", [](const T& c) { return c.observers; })
       .Method("SetSeverAddress", &T::SetSeverAddress)
-      .Method("ConnectSever", &T::ConnectSever)
+      // The connection's script value is held while it is linked, so that it is not collected then.
+      .Method("ConnectSever",
+              [](T& c, lua_State* L) {
+                c.ConnectSever(std::make_shared<const qz::lua::LuaRef>(qz::lua::Stack<qz::lua::LuaRef>::Get(L, 1)));
+              })
       .StaticMethod("IsCorrectIP", &T::IsCorrectIP)
       .Method("IsCorrectIP", [](const T&, const std::string& ip) { return T::IsCorrectIP(ip); })
       .Method("Close", &T::Close)
@@ -84,5 +92,17 @@ void net_lua_detail::RegisterQZSocketTemplateLua(qz::lua::Registry& r) {
                   [](T& c, uint32_t m, uint32_t a, uint32_t h, uint32_t rs, H o) { c.SendData(m, a, h, rs, Record(o)); },
                   [](T& c, uint32_t m, uint32_t a, uint32_t h, uint32_t rs, ByteArray b) {
                     c.SendData(m, a, h, rs, std::move(b));
+                  },
+                  // Script records, after the byte forms so that nil stays a missing byte body.
+                  [](T& c, uint32_t m, uint32_t a, const Table& o) { c.SendData(m, a, Record(o)); },
+                  [](T& c, uint32_t m, uint32_t a, const Table& o, PrecessPackage p) {
+                    c.SendData(m, a, Record(o), ForScript(c, std::move(p)));
+                  },
+                  [](T& c, uint32_t m, uint32_t a, uint32_t h, const Table& o) { c.SendData(m, a, h, Record(o)); },
+                  [](T& c, uint32_t m, uint32_t a, uint32_t h, const Table& o, PrecessPackage p) {
+                    c.SendData(m, a, h, Record(o), ForScript(c, std::move(p)));
+                  },
+                  [](T& c, uint32_t m, uint32_t a, uint32_t h, uint32_t rs, const Table& o) {
+                    c.SendData(m, a, h, rs, Record(o));
                   }));
 }

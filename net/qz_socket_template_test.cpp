@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "engine/log.h"
 #include "net/net_message_head.h"
 #include "net/protocol_package.h"
+#include "net/qz_message_cache.h"
 #include "net/qz_socket.h"
 #include "net/qz_socket_test_util.h"
 #include "tools/demo_server/demo_server.h"
@@ -336,6 +338,28 @@ TEST_F(QZSocketTemplateTest, TwoConnectionsSharingTheCacheCounterLoseNothing) {
     ASSERT_EQ(got.size(), kCount);
     for (uint32_t n = 0; n < kCount; ++n) ASSERT_EQ(got[n].assistant, n) << "out of order";
   }
+}
+
+// Packets held back because another cache is adding wait for that add asleep, and go out once it
+// ends, without more data from the server.
+TEST_F(QZSocketTemplateTest, HeldBackPacketsWaitAsleepForTheOtherAdd) {
+  DemoServer server({.hall = false});
+  auto& c = Connected(server);
+  Inbox inbox;
+  c.AddDefaultProcess(inbox.Handler());
+  auto peer = server.WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
+  auto cache = std::dynamic_pointer_cast<QZMessageCache>(c.Cache);
+  ASSERT_TRUE(cache);
+  std::optional<QZMessageCache::AddInProgress> otherAdd;
+  otherAdd.emplace();
+  peer->Send(Encode(9, 1, 0, 0));
+  ASSERT_TRUE(WaitUntil([&] { return cache->Count() == 1; }));
+  EXPECT_TRUE(WaitUntil([] { return testing::ThreadState("ReceiveSocketTh") == 'S'; }))
+      << "the receive thread spins while it waits";
+  EXPECT_EQ(inbox.Count(), 0u);
+  otherAdd.reset();
+  ASSERT_TRUE(inbox.WaitCount(1));
 }
 
 TEST_F(QZSocketTemplateTest, DestroyWhileAFloodArrives) {

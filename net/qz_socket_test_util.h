@@ -14,6 +14,16 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "net/net_settings.h"
 #include "net/qz_socket.h"
 #include "net/qz_socket_template.h"
 #include "tools/demo_server/demo_packet.h"
@@ -130,6 +140,77 @@ void ReleaseAndWait(std::vector<std::shared_ptr<Connection>>& made) {
     c.reset();
     EXPECT_TRUE(WaitUntil([&] { return life.expired() && socketLife.expired(); })) << "threads still running";
   }
+}
+
+// Sets the outbox bound of every connection for one test.
+class OutboxLimit {
+ public:
+  explicit OutboxLimit(int64_t bytes) { SetMaxOutboxBytes(bytes); }
+  ~OutboxLimit() { SetMaxOutboxBytes(kDefaultMaxOutboxBytes); }
+};
+
+// A loopback listener (port 0) that accepts connections and never reads from them, with a small
+// receive buffer, so that a client's sends soon stop going out.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int small = 4096;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+    }
+    port_ = ntohs(a.sin_port);
+    accepter_ = std::jthread([this](std::stop_token st) {
+      while (!st.stop_requested()) {
+        int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        std::lock_guard lock(mu_);
+        accepted_.push_back(c);
+      }
+    });
+  }
+  ~SilentListener() {
+    accepter_.request_stop();
+    ::shutdown(fd_, SHUT_RDWR);
+    accepter_.join();
+    ::close(fd_);
+    std::lock_guard lock(mu_);
+    for (int c : accepted_) ::close(c);
+  }
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::mutex mu_;  // guards accepted_
+  std::vector<int> accepted_;
+  std::jthread accepter_;
+};
+
+// The scheduler state letter ('R' running or runnable, 'S' asleep, ...) of this process's thread
+// of that name, or 0 when there is none.
+inline char ThreadState(const std::string& name) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string n;
+    std::getline(comm, n);
+    if (n != name) continue;
+    std::ifstream stat(task.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+  }
+  return 0;
 }
 
 }  // namespace Sockets::testing

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "foundation/foundation_lua.h"
 #include "net/net_message_head.h"
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
@@ -11,7 +12,11 @@ void net_lua_detail::RegisterSocketTemplateLua(qz::lua::Registry& r) {
   using LuaUsage::SocketTemplate;
   using T = SocketTemplate;
   using H = const Common::NetMessageHead&;
+  using Table = const qz::lua::LuaTable&;
+  // A record body is a header record or a script record (a table with "__type"), as CreatPackage
+  // takes it.
   auto rec = [](H head) { return Sockets::RecordBody::Of(head); };
+  auto srec = [](Table t) { return Sockets::RecordBody{ScriptRecordToBytes(t)}; };
   r.Namespace("LuaUsage")
       .Class<T, Sockets::QZSocketTemplate>("SocketTemplate")
       .Constructor<Sockets::QZSocketType, int>()
@@ -27,14 +32,31 @@ void net_lua_detail::RegisterSocketTemplateLua(qz::lua::Registry& r) {
       .Method("AddProcessMain", &T::AddProcessMain)
       .Method("Dispatch", &T::Dispatch)
       .Method("SendDataB", &T::SendDataB)
-      .Method("SendDataO", [rec](T& s, uint32_t m, uint32_t a, H o) { s.SendDataO(m, a, rec(o)); })
-      .Method("SendDataOP", [rec](T& s, uint32_t m, uint32_t a, H o, PrecessPackage p) { s.SendDataOP(m, a, rec(o), std::move(p)); })
+      .Method("SendDataO", qz::lua::overloads([rec](T& s, uint32_t m, uint32_t a, H o) { s.SendDataO(m, a, rec(o)); },
+                                              [srec](T& s, uint32_t m, uint32_t a, Table o) { s.SendDataO(m, a, srec(o)); }))
+      .Method("SendDataOP", qz::lua::overloads(
+                                [rec](T& s, uint32_t m, uint32_t a, H o, PrecessPackage p) { s.SendDataOP(m, a, rec(o), std::move(p)); },
+                                [srec](T& s, uint32_t m, uint32_t a, Table o, PrecessPackage p) {
+                                  s.SendDataOP(m, a, srec(o), std::move(p));
+                                }))
       .Method("SendDataP", &T::SendDataP)
-      .Method("SendDataHO", [rec](T& s, uint32_t m, uint32_t a, uint32_t h, H o) { s.SendDataHO(m, a, h, rec(o)); })
-      .Method("SendDataHOP", [rec](T& s, uint32_t m, uint32_t a, uint32_t h, H o, PrecessPackage p) {
-        s.SendDataHOP(m, a, h, rec(o), std::move(p));
-      })
+      .Method("SendDataHO", qz::lua::overloads(
+                                [rec](T& s, uint32_t m, uint32_t a, uint32_t h, H o) { s.SendDataHO(m, a, h, rec(o)); },
+                                [srec](T& s, uint32_t m, uint32_t a, uint32_t h, Table o) { s.SendDataHO(m, a, h, srec(o)); }))
+      .Method("SendDataHOP", qz::lua::overloads(
+                                 [rec](T& s, uint32_t m, uint32_t a, uint32_t h, H o, PrecessPackage p) {
+                                   s.SendDataHOP(m, a, h, rec(o), std::move(p));
+                                 },
+                                 [srec](T& s, uint32_t m, uint32_t a, uint32_t h, Table o, PrecessPackage p) {
+                                   s.SendDataHOP(m, a, h, srec(o), std::move(p));
+                                 }))
       .Method("SendDataHI", &T::SendDataHI)
-      .Method("SendDataHIO", [rec](T& s, uint32_t m, uint32_t a, uint32_t h, uint32_t rs, H o) { s.SendDataHIO(m, a, h, rs, rec(o)); })
+      .Method("SendDataHIO", qz::lua::overloads(
+                                 [rec](T& s, uint32_t m, uint32_t a, uint32_t h, uint32_t rs, H o) {
+                                   s.SendDataHIO(m, a, h, rs, rec(o));
+                                 },
+                                 [srec](T& s, uint32_t m, uint32_t a, uint32_t h, uint32_t rs, Table o) {
+                                   s.SendDataHIO(m, a, h, rs, srec(o));
+                                 }))
       .Method("SendDataHIB", &T::SendDataHIB);
 }
