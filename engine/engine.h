@@ -71,6 +71,9 @@ class Engine {
   ObjectHandle CreateObject(std::string name);
   // The first live object of that name that is not pending destruction (inactive ones included).
   ObjectHandle Find(std::string_view name) const;
+  // By name (as Find) or by a path "a/b/c" from a root, each step the first child of that name;
+  // a leading "/" asks for a root. Null for an empty path or when a step finds nothing.
+  ObjectHandle FindPath(std::string_view path) const;
   // Every live object in creation order (hidden ones only when asked).
   std::vector<ObjectHandle> Objects(bool includeHidden = false) const;
   // Destroys a scene object or a component at the end of the frame, or `delay` seconds of scaled

@@ -8,6 +8,8 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterApplicationLua(r);
   RegisterTimeLua(r);
   RegisterDebugLua(r);
+  RegisterObjectLua(r);
+  RegisterResourcesLua(r);
   RegisterSceneObjectLua(r);
   RegisterComponentLua(r);
 }

@@ -11,12 +11,26 @@
 //   Time:        time, deltaTime, unscaledTime, frameCount, timeScale (read/write),
 //                realtimeSinceStartup
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
-//   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
-//                childCount, GetChild(i) (0-based), SetParent(go or nil)
-//   Component:   gameObject, name, enabled (read/write)
+//   Object:      name; statics Destroy(obj [, delay]), DestroyImmediate(obj), DontDestroyOnLoad(obj),
+//                Instantiate(original [, parent [, worldPositionStays]]) (a GameObject or a
+//                component; the copy of the same kind); GameObject and Component inherit them
+//                (GameObject.Destroy(go) is Object.Destroy(go))
+//   GameObject:  GameObject([name]) (a new object in the scene), GameObject.Find(path),
+//                name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
+//                childCount, GetChild(i) (0-based), SetParent(go or nil), AddComponent(typeName),
+//                GetComponent(typeName), GetComponents(typeName),
+//                GetComponentInChildren(typeName [, includeInactive]),
+//                GetComponentInParent(typeName [, includeInactive])
+//   Component:   gameObject, name, enabled (read/write), and the GetComponent* of its object
+//   Resources:   Load(path [, typeName])
+// A component comes back as its own class when that class is bound (a TaskTimer reads as
+// TaskTimer). A held object that was destroyed stays a Lua value, but every member raises
+// "destroyed GameObject"; IsDestroyed(obj) tests it.
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 
+#include <functional>
+#include <string>
 #include <type_traits>
 
 #include "binding/holder.h"
@@ -41,6 +55,8 @@ class Registry;
 
 }  // namespace qz::lua
 
+struct lua_State;
+
 namespace qz::engine {
 
 void RegisterEngineLua(qz::lua::Registry& r);
@@ -49,6 +65,14 @@ void RegisterEngineLua(qz::lua::Registry& r);
 void RegisterApplicationLua(qz::lua::Registry& r);
 void RegisterTimeLua(qz::lua::Registry& r);
 void RegisterDebugLua(qz::lua::Registry& r);
+void RegisterObjectLua(qz::lua::Registry& r);
+void RegisterResourcesLua(qz::lua::Registry& r);
+
+// Resources.Load(path [, typeName]): each type pushes the asset at `path` and answers true, or
+// answers false when it has none. Without a type name the types are tried by `order` (lowest
+// first): templates ("GameObject", 0) before the asset types, text ("TextAsset", 100) last.
+using ResourcePusher = std::function<bool(lua_State* L, const std::string& path)>;
+void AddResourceType(std::string typeName, int order, ResourcePusher push);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
 

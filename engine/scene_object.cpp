@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,21 @@ void SceneObject::PropagateActivity(bool wasActive) {
   }
 }
 
+bool SceneObject::isTemplate() const {
+  const SceneObject* root = this;
+  while (root->parent_ != nullptr) root = root->parent_;
+  return root->template_;
+}
+
+void MarkTemplate(SceneObject& root) { root.template_ = true; }
+
+ObjectHandle SceneObject::FindChild(std::string_view name) const {
+  for (const SceneObject* c : children_) {
+    if (c->name_ == name && !c->pendingDestroy()) return c->handle();
+  }
+  return {};
+}
+
 ObjectHandle SceneObject::parent() const { return parent_ != nullptr ? parent_->handle() : ObjectHandle(); }
 
 ObjectHandle SceneObject::GetChild(int index) const {
@@ -135,9 +151,52 @@ Handle<Component> SceneObject::AddComponentByName(const std::string& className) 
   return Attach(cls->create(), className, true);
 }
 
+namespace {
+// Whether a component answers to a class name (see GetComponentByName).
+std::function<bool(const Component&)> ClassTest(std::string_view className) {
+  if (auto cls = ComponentRegistry::Find(std::string(className))) return cls->is;
+  return [name = std::string(className)](const Component& c) { return c.className() == name; };
+}
+
+Handle<Component> FirstOf(const SceneObject& o, const std::function<bool(const Component&)>& is) {
+  for (const auto& h : o.components()) {
+    if (const Component* c = h.Get(); c != nullptr && !c->pendingDestroy() && is(*c)) return h;
+  }
+  return {};
+}
+}  // namespace
+
 Handle<Component> SceneObject::GetComponentByName(std::string_view className) const {
+  return FirstOf(*this, ClassTest(className));
+}
+
+std::vector<Handle<Component>> SceneObject::GetComponentsByName(std::string_view className) const {
+  const auto is = ClassTest(className);
+  std::vector<Handle<Component>> out;
   for (const auto& c : components_) {
-    if (!c->pending_destroy_ && c->class_name_ == className) return c->handle();
+    if (!c->pendingDestroy() && is(*c)) out.push_back(c->handle());
+  }
+  return out;
+}
+
+Handle<Component> SceneObject::GetComponentInChildrenByName(std::string_view className, bool includeInactive) const {
+  const auto is = ClassTest(className);
+  std::vector<const SceneObject*> todo{this};
+  while (!todo.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    if (o->pendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (auto h = FirstOf(*o, is)) return h;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(*it);
+  }
+  return {};
+}
+
+Handle<Component> SceneObject::GetComponentInParentByName(std::string_view className, bool includeInactive) const {
+  const auto is = ClassTest(className);
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (!includeInactive && !o->activeInHierarchy()) continue;
+    if (auto h = FirstOf(*o, is)) return h;
   }
   return {};
 }

@@ -65,6 +65,14 @@ class SceneObject final : public Object {
   bool hidden() const { return hidden_; }
   void SetHidden(bool hidden) { hidden_ = hidden; }
 
+  // A template loaded from Resources/ (object_templates.h): not part of any scene. Find, the
+  // object listings and scene loads pass it by; its components never wake or run; Instantiate
+  // makes live copies of it. The flag holds for the whole tree of a template.
+  bool isTemplate() const;
+
+  // The child named `name` (the first in order), null when none.
+  ObjectHandle FindChild(std::string_view name) const;
+
   // Destroy was asked for the object or one of its parents, and it waits for the end of the frame.
   bool pendingDestroy() const;
 
@@ -98,8 +106,19 @@ class SceneObject final : public Object {
     }
     return out;
   }
-  // The first live component whose class name is `className`.
+  // By class name: a registered class (component_registry.h, namespace optional) matches its own
+  // components and those of classes derived from it; a name nobody registered matches components
+  // attached under that name. Live components only; null / empty when none.
+  // The first such component of this object.
   Handle<Component> GetComponentByName(std::string_view className) const;
+  // Every such component of this object, in order.
+  std::vector<Handle<Component>> GetComponentsByName(std::string_view className) const;
+  // The first on this object or below it, depth first; objects inactive in the hierarchy only
+  // with `includeInactive`.
+  Handle<Component> GetComponentInChildrenByName(std::string_view className, bool includeInactive = false) const;
+  // The first on this object or its parents, nearest first; inactive ones only with
+  // `includeInactive`.
+  Handle<Component> GetComponentInParentByName(std::string_view className, bool includeInactive = false) const;
   // Every component, in the order added.
   std::vector<Handle<Component>> components() const;
 
@@ -110,6 +129,7 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class Component;
   friend struct EngineState;
+  friend void MarkTemplate(SceneObject& root);
 
   // Applies a change of activeInHierarchy (from `wasActive`) to this object and its subtree.
   void PropagateActivity(bool wasActive);
@@ -122,10 +142,14 @@ class SceneObject final : public Object {
   bool active_ = true;
   bool survive_scene_ = false;
   bool hidden_ = false;
+  bool template_ = false;  // set on the root of a template
   bool pending_destroy_ = false;
   bool destroying_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Engine internals (object templates): marks a tree as a template.
+void MarkTemplate(SceneObject& root);
 
 template <class T>
 Handle<T> Component::GetComponent() const {
