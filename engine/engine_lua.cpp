@@ -5,6 +5,7 @@
 namespace qz::engine {
 
 void RegisterEngineLua(qz::lua::Registry& r) {
+  RegisterValueTypesLua(r);
   RegisterApplicationLua(r);
   RegisterTimeLua(r);
   RegisterDebugLua(r);
@@ -12,6 +13,7 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterResourcesLua(r);
   RegisterSceneObjectLua(r);
   RegisterComponentLua(r);
+  RegisterTransformLua(r);
 }
 
 }  // namespace qz::engine

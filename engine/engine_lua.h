@@ -26,6 +26,10 @@
 // A component comes back as its own class when that class is bound (a TaskTimer reads as
 // TaskTimer). A held object that was destroyed stays a Lua value, but every member raises
 // "destroyed GameObject"; IsDestroyed(obj) tests it.
+//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
+//                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
+//   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
+//                GameObject.transform and Component.transform; GameObject.layer; Space
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 
@@ -35,6 +39,7 @@
 
 #include "binding/holder.h"
 #include "engine/handle.h"
+#include "engine/math/value_types_lua.h"
 #include "engine/object.h"
 
 namespace qz::lua {
@@ -75,5 +80,6 @@ using ResourcePusher = std::function<bool(lua_State* L, const std::string& path)
 void AddResourceType(std::string typeName, int order, ResourcePusher push);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
+void RegisterTransformLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine

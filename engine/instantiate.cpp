@@ -9,6 +9,7 @@
 #include "engine/engine_state.h"
 #include "engine/log.h"
 #include "engine/scene_plan.h"
+#include "engine/transform.h"
 
 namespace qz::engine {
 namespace {
@@ -40,7 +41,6 @@ class ClassCache {
 
 ObjectHandle Instantiate(const ObjectHandle& original, const ObjectHandle& parent, bool worldPositionStays) {
   RequireMainThread("Instantiate");
-  (void)worldPositionStays;
   SceneObject* top = original.Get();
   if (top == nullptr) throw std::invalid_argument("Instantiate: the object to copy is null or destroyed");
   if (parent && parent->pendingDestroy()) throw std::logic_error("Instantiate: the parent " + parent->name() + " is being destroyed");
@@ -60,8 +60,24 @@ ObjectHandle Instantiate(const ObjectHandle& original, const ObjectHandle& paren
   for (const auto& [o, up] : tree) {
     ObjectHandle c = engine.CreateObject(up < 0 ? o->name() + "(Clone)" : o->name());
     c->SetActive(o->activeSelf());
-    if (up >= 0) c->SetParent(made[static_cast<std::size_t>(up)]);
+    c->SetLayer(o->layer());
+    const Transform& fromT = o->transform();
+    if (typeid(fromT) != typeid(Transform)) {
+      // A replaced transform (an interface rectangle) is copied as the class it is.
+      if (const ComponentClass* cls = classes.For(fromT); cls != nullptr && cls->create) {
+        std::unique_ptr<Component> made_t = cls->create();
+        if (auto* t = dynamic_cast<Transform*>(made_t.get())) {
+          made_t.release();
+          c->ReplaceTransform(std::unique_ptr<Transform>(t));
+          copies.push_back({&fromT, &c->transform(), cls});
+        }
+      }
+    }
+    c->transform().SetLocalPositionAndRotation(fromT.localPosition(), fromT.localRotation());
+    c->transform().SetLocalScale(fromT.localScale());
+    if (up >= 0) c->SetParent(made[static_cast<std::size_t>(up)], false);
     map.Add(o->handle(), c);
+    map.Add(Handle<Component>::From(const_cast<Transform*>(&fromT)), Handle<Component>::From(&c->transform()));
     for (const Handle<Component>& h : o->components()) {
       const Component* from = h.Get();
       if (from == nullptr || from->pendingDestroy()) continue;
@@ -83,7 +99,7 @@ ObjectHandle Instantiate(const ObjectHandle& original, const ObjectHandle& paren
   for (const auto& cc : copies) {
     for (const auto& f : cc.cls->fields) f.copy(*cc.original, *cc.copy, map);
   }
-  if (parent) made.front()->SetParent(parent);
+  if (parent) made.front()->SetParent(parent, worldPositionStays);
   WakeObjects(made);
   return made.front();
 }
@@ -92,6 +108,7 @@ Handle<Component> Instantiate(const Handle<Component>& original, const ObjectHan
   const Component* c = original.Get();
   if (c == nullptr) throw std::invalid_argument("Instantiate: the component to copy is null or destroyed");
   ObjectHandle copy = Instantiate(c->gameObject(), parent, worldPositionStays);
+  if (c == &c->gameObject()->transform()) return Handle<Component>::From(&copy->transform());
   // The counterpart: the same place among the components of the same class.
   const auto originals = c->gameObject()->components();
   const auto copies = copy->components();

@@ -8,6 +8,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/transform.h"
 
 namespace qz::engine {
 namespace {
@@ -163,6 +164,35 @@ TEST_F(InstantiateTest, ComponentsOfUnregisteredClassesAreLeftOutWithAWarning) {
   EXPECT_FALSE(copy->GetComponent<Unregistered>());
   EXPECT_TRUE(copy->GetComponent<Pointer>());
   EXPECT_TRUE(capture.Contains(LogType::Warning, "cannot be copied"));
+}
+
+TEST_F(InstantiateTest, LocalPosesAndLayersAreCopiedAndAParentKeepsTheWorldPoseWhenAsked) {
+  ObjectHandle root = engine.CreateObject("Root");
+  root->transform().SetLocalScale({2, 2, 2});
+  root->SetLayer(5);
+  ObjectHandle child = engine.CreateObject("Child");
+  child->SetParent(root, false);
+  child->transform().SetLocalPosition({1, 2, 3});
+  child->transform().SetLocalEulerAngles({0, 90, 0});
+
+  ObjectHandle copy = Instantiate(root);
+  EXPECT_EQ(copy->layer(), 5);
+  const Transform& t = copy->GetChild(0)->transform();
+  EXPECT_NEAR(t.localPosition().x, 1, 1e-5);
+  EXPECT_NEAR(t.localPosition().z, 3, 1e-5);
+  EXPECT_NEAR(t.localEulerAngles().y, 90, 1e-3);
+  EXPECT_NEAR(t.position().y, 4, 1e-5) << "under the copied scale of 2";
+
+  ObjectHandle shelf = engine.CreateObject("Shelf");
+  shelf->transform().SetLocalPosition({10, 0, 0});
+  struct Case {
+    bool stays;
+    float localX;  // of the copy's root under the shelf
+  };
+  for (const Case c : {Case{true, -10}, Case{false, 0}}) {
+    ObjectHandle placed = Instantiate(root, shelf, c.stays);
+    EXPECT_NEAR(placed->transform().localPosition().x, c.localX, 1e-5) << c.stays;
+  }
 }
 
 TEST_F(InstantiateTest, NullOrDestroyedOriginalIsAnError) {

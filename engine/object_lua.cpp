@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/instantiate.h"
 #include "engine/scene_object.h"
+#include "engine/transform.h"
 
 namespace qz::engine {
 
@@ -19,6 +20,11 @@ SceneObject* ObjectOf(Object* o) {
   if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
   if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject().Get();
   return nullptr;
+}
+
+ObjectHandle ObjectOfTransform(const std::optional<Handle<Transform>>& t) {
+  if (!t || !*t) return {};
+  return (*t)->sceneObject().handle();
 }
 
 }  // namespace
@@ -40,13 +46,20 @@ void RegisterObjectLua(qz::lua::Registry& r) {
         while (o->parent()) o = o->parent().Get();
         o->SetSurviveScene(true);
       })
+      // The parent is a Transform as in the engine (a GameObject is taken too).
       .StaticMethod("Instantiate",
                     qz::lua::overloads(
-                        [](Handle<SceneObject> original, std::optional<ObjectHandle> parent, std::optional<bool> stays) {
-                          return Instantiate(original, parent.value_or(ObjectHandle()), stays.value_or(true));
+                        [](Handle<SceneObject> original, std::optional<Handle<Transform>> parent, std::optional<bool> stays) {
+                          return Instantiate(original, ObjectOfTransform(parent), stays.value_or(true));
                         },
-                        [](Handle<Component> original, std::optional<ObjectHandle> parent, std::optional<bool> stays) {
-                          return Instantiate(original, parent.value_or(ObjectHandle()), stays.value_or(true));
+                        [](Handle<SceneObject> original, ObjectHandle parent, std::optional<bool> stays) {
+                          return Instantiate(original, parent, stays.value_or(true));
+                        },
+                        [](Handle<Component> original, std::optional<Handle<Transform>> parent, std::optional<bool> stays) {
+                          return Instantiate(original, ObjectOfTransform(parent), stays.value_or(true));
+                        },
+                        [](Handle<Component> original, ObjectHandle parent, std::optional<bool> stays) {
+                          return Instantiate(original, parent, stays.value_or(true));
                         }));
 }
 

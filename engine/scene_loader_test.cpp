@@ -11,6 +11,7 @@
 #include "engine/engine_classes.h"
 #include "engine/application.h"
 #include "engine/text_asset.h"
+#include "engine/transform.h"
 #include "engine/log.h"
 #include "engine/temp_folder_test_support.h"
 
@@ -300,6 +301,39 @@ TEST_F(SceneLoaderTest, BadReferencesAndValuesNameTheFileTheObjectAndTheField) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
     EXPECT_FALSE(engine.Find("A")) << "nothing is made from a bad scene: " << c.fields;
+  }
+}
+
+TEST_F(SceneLoaderTest, LayerAndLocalPoseOfEachObject) {
+  LoadSceneJson(R"js({"objects": [
+      {"name": "Root", "layer": 5, "transform": {"position": [1, 2, 3], "scale": {"x": 2, "y": 2, "z": 2}}},
+      {"name": "Child", "parent": "Root", "transform": {"position": [1, 0, 0], "eulerAngles": [0, 90, 0]}}]})js",
+                "scene.json");
+  ObjectHandle root = engine.Find("Root");
+  EXPECT_EQ(root->layer(), 5);
+  EXPECT_NEAR(root->transform().localPosition().z, 3, 1e-5);
+  const Transform& child = engine.FindPath("Root/Child")->transform();
+  EXPECT_NEAR(child.localPosition().x, 1, 1e-5) << "a parent in the file keeps the child's local values";
+  EXPECT_NEAR(child.position().x, 3, 1e-5);
+  EXPECT_NEAR(child.localEulerAngles().y, 90, 1e-3);
+
+  struct Case {
+    const char* object;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"js({"name": "A", "layer": 40})js", "\"layer\" must be an integer from 0 to 31"},
+      {R"js({"name": "A", "transform": {"position": "here"}})js", "objects[0] (\"A\").transform.position: must be an object or an array"},
+      {R"js({"name": "A", "transform": {"size": [1]}})js", "unknown key \"size\""},
+      {R"js({"name": "A", "transform": {"rotation": [0, 0, 0, 1], "eulerAngles": [0, 0, 0]}})js", "not both"},
+  };
+  for (const auto& c : cases) {
+    try {
+      LoadSceneJson(std::string(R"js({"objects": [)js") + c.object + "]}", "scene.json");
+      ADD_FAILURE() << c.object;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
   }
 }
 

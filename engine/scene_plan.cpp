@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/engine_state.h"
 #include "engine/scene_loader.h"
+#include "engine/transform.h"
 
 namespace qz::engine {
 namespace {
@@ -194,6 +195,38 @@ void ReadFields(const json& node, PlannedComponent& planned, PlanContext& ctx, c
   }
 }
 
+// "transform": {"position": [x, y, z], "rotation": [x, y, z, w] or "eulerAngles": [x, y, z],
+// "scale": [x, y, z]}, local values (records: arrays or objects by member).
+void ReadTransform(const json& node, PlannedObject& obj, const std::string& source, const std::string& where) {
+  if (!node.is_object()) Fail(source, where, "must be an object");
+  RejectUnknownKeys(node, {"position", "rotation", "eulerAngles", "scale"}, source, where);
+  struct NoReferences final : FieldContext {
+    void CheckObject(const std::string&) const override { throw std::invalid_argument("is not a reference"); }
+    void CheckComponent(const std::string&, const std::string&, const std::function<bool(const Component&)>&) const override {
+      throw std::invalid_argument("is not a reference");
+    }
+    void Defer(std::function<void(const ReferenceResolver&)>) override {}
+  } ctx;
+  const auto read = [&](const char* key, auto& out) {
+    auto it = node.find(key);
+    if (it == node.end()) return;
+    try {
+      FieldCodec<std::remove_reference_t<decltype(out)>>::Read(out, *it, ctx);
+    } catch (const std::invalid_argument& e) {
+      Fail(source, where + "." + key, e.what());
+    }
+  };
+  read("position", obj.localPosition);
+  read("scale", obj.localScale);
+  read("rotation", obj.localRotation);
+  if (node.contains("eulerAngles")) {
+    if (node.contains("rotation")) Fail(source, where, "give \"rotation\" or \"eulerAngles\", not both");
+    Vector3 euler;
+    read("eulerAngles", euler);
+    obj.localRotation = Quaternion::Euler(euler);
+  }
+}
+
 void ResolveParents(std::vector<PlannedObject>& plan, const std::string& source) {
   for (auto& obj : plan) {
     if (!obj.parentName) continue;
@@ -233,7 +266,7 @@ ScenePlan PlanScene(const std::string& text, const std::string& source, bool liv
     const json& node = (*objects)[i];
     std::string where = "objects[" + std::to_string(i) + "]";
     if (!node.is_object()) Fail(source, where, "an object entry must be a JSON object");
-    RejectUnknownKeys(node, {"name", "survive", "active", "parent", "components"}, source, where);
+    RejectUnknownKeys(node, {"name", "survive", "active", "layer", "transform", "parent", "components"}, source, where);
     PlannedObject obj;
     auto name = node.find("name");
     if (name == node.end()) Fail(source, where, "missing \"name\"");
@@ -248,6 +281,13 @@ ScenePlan PlanScene(const std::string& text, const std::string& source, bool liv
       if (!a->is_boolean()) Fail(source, where, "\"active\" must be true or false");
       obj.active = a->get<bool>();
     }
+    if (auto l = node.find("layer"); l != node.end()) {
+      if (!l->is_number_integer() || l->get<std::int64_t>() < 0 || l->get<std::int64_t>() > 31) {
+        Fail(source, where, "\"layer\" must be an integer from 0 to 31");
+      }
+      obj.layer = l->get<int>();
+    }
+    if (auto t = node.find("transform"); t != node.end()) ReadTransform(*t, obj, source, where + ".transform");
     if (auto p = node.find("parent"); p != node.end()) {
       if (!p->is_string()) Fail(source, where, "\"parent\" must be a string");
       obj.parentName = p->get<std::string>();
@@ -283,11 +323,15 @@ std::vector<ObjectHandle> BuildPlan(ScenePlan& plan, const std::function<void(st
     ObjectHandle o = engine.CreateObject(p.name);
     o->SetSurviveScene(p.survive);
     o->SetActive(p.active);
+    o->SetLayer(p.layer);
+    Transform& t = o->transform();
+    t.SetLocalPositionAndRotation(p.localPosition, p.localRotation);
+    t.SetLocalScale(p.localScale);
     for (auto& c : p.components) o->Attach(std::move(c.component), c.type, false);
     made.push_back(o);
   }
   for (std::size_t i = 0; i < plan.objects.size(); ++i) {
-    if (plan.objects[i].parent >= 0) made[i]->SetParent(made[static_cast<std::size_t>(plan.objects[i].parent)]);
+    if (plan.objects[i].parent >= 0) made[i]->SetParent(made[static_cast<std::size_t>(plan.objects[i].parent)], false);
   }
   if (beforeReferences) beforeReferences(made);
   BuiltResolver resolver(plan, made);

@@ -17,6 +17,8 @@
 #include "engine/component.h"
 #include "engine/field_codec.h"
 #include "engine/handle.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 
 namespace qz::engine {
 
@@ -30,6 +32,10 @@ struct PlannedObject {
   std::string where;  // "objects[2] (\"Name\")"
   bool survive = false;
   bool active = true;
+  int layer = 0;
+  Vector3 localPosition;
+  Quaternion localRotation;
+  Vector3 localScale{1.0f, 1.0f, 1.0f};
   std::optional<std::string> parentName;
   int parent = -1;  // index into the plan
   std::vector<PlannedComponent> components;

@@ -83,14 +83,6 @@ std::shared_ptr<Material> LoadMaterial(const std::string& path) {
 }  // namespace
 
 void RegisterAssetClasses() {
-  Records::Register<Color32>()
-      .Field("r", &Color32::r)
-      .Field("g", &Color32::g)
-      .Field("b", &Color32::b)
-      .Field("a", &Color32::a);
-  Records::Register<Vector2>().Field("x", &Vector2::x).Field("y", &Vector2::y);
-  Records::Register<Rect>().Field("x", &Rect::x).Field("y", &Rect::y).Field("width", &Rect::width).Field("height", &Rect::height);
-
   AssetLoaders::Register<Texture2D>("Texture2D", &LoadTexture);
   AssetLoaders::Register<Sprite>("Sprite", &LoadSprite);
   AssetLoaders::Register<Material>("Material", &LoadMaterial);
