@@ -184,6 +184,7 @@ void SceneObject::Unlink() {
 Handle<Component> SceneObject::AddComponentByName(const std::string& className) {
   auto cls = ComponentRegistry::Find(className);
   if (!cls) throw std::runtime_error("AddComponent: no component class named \"" + className + "\"");
+  if (!cls->create) throw std::runtime_error("AddComponent: \"" + className + "\" is made by the system, not added by name");
   return Attach(cls->create(), className, true);
 }
 
