@@ -25,7 +25,7 @@
 //   Resources:   Load(path [, typeName])
 // A component comes back as its own class when that class is bound (a TaskTimer reads as
 // TaskTimer). A held object that was destroyed stays a Lua value, but every member raises
-// "destroyed GameObject"; IsDestroyed(obj) tests it.
+// "destroyed GameObject"; EngineObjectExtensions.IsDestroyed(obj) tests it.
 //   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
 //                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
 //   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
