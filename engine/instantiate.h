@@ -17,11 +17,12 @@
 
 namespace qz::engine {
 
-// `worldPositionStays` keeps the copy's world pose under `parent` (for transforms; the flag is
-// passed on to SetParent).
-ObjectHandle Instantiate(const ObjectHandle& original, const ObjectHandle& parent = {}, bool worldPositionStays = true);
+// Under `parent`, the copy keeps the original's local pose (placed relative to the parent, as the
+// engine's Instantiate(original, parent) does); with `worldPositionStays` it keeps the original's
+// world pose instead.
+ObjectHandle Instantiate(const ObjectHandle& original, const ObjectHandle& parent = {}, bool worldPositionStays = false);
 // Copies the component's whole object; gives the copy's counterpart of `original`.
 Handle<Component> Instantiate(const Handle<Component>& original, const ObjectHandle& parent = {},
-                              bool worldPositionStays = true);
+                              bool worldPositionStays = false);
 
 }  // namespace qz::engine

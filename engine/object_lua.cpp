@@ -46,20 +46,22 @@ void RegisterObjectLua(qz::lua::Registry& r) {
         while (o->parent()) o = o->parent().Get();
         o->SetSurviveScene(true);
       })
-      // The parent is a Transform as in the engine (a GameObject is taken too).
+      // The parent is a Transform as in the engine (a GameObject is taken too). Without the flag
+      // the copy is placed relative to its parent (its local pose is the original's); with true
+      // it keeps the original's world pose.
       .StaticMethod("Instantiate",
                     qz::lua::overloads(
                         [](Handle<SceneObject> original, std::optional<Handle<Transform>> parent, std::optional<bool> stays) {
-                          return Instantiate(original, ObjectOfTransform(parent), stays.value_or(true));
+                          return Instantiate(original, ObjectOfTransform(parent), stays.value_or(false));
                         },
                         [](Handle<SceneObject> original, ObjectHandle parent, std::optional<bool> stays) {
-                          return Instantiate(original, parent, stays.value_or(true));
+                          return Instantiate(original, parent, stays.value_or(false));
                         },
                         [](Handle<Component> original, std::optional<Handle<Transform>> parent, std::optional<bool> stays) {
-                          return Instantiate(original, ObjectOfTransform(parent), stays.value_or(true));
+                          return Instantiate(original, ObjectOfTransform(parent), stays.value_or(false));
                         },
                         [](Handle<Component> original, ObjectHandle parent, std::optional<bool> stays) {
-                          return Instantiate(original, parent, stays.value_or(true));
+                          return Instantiate(original, parent, stays.value_or(false));
                         }));
 }
 

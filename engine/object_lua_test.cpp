@@ -78,7 +78,7 @@ TEST_F(ObjectLuaTest, InstantiateCopiesWhatItIsGivenUnderTheParentGiven) {
 
     a = Object.Instantiate(card)
     b = GameObject.Instantiate(card, shelf.transform)
-    c = Object.Instantiate(card, shelf.transform, false)
+    c = Object.Instantiate(card, shelf.transform, true)
     d = Object.Instantiate(probe)
     e = Object.Instantiate(card, shelf)
   )lua");
@@ -93,8 +93,9 @@ TEST_F(ObjectLuaTest, InstantiateCopiesWhatItIsGivenUnderTheParentGiven) {
       {"tostring(a:GetComponent('Test.Probe').awakes)", "1"},
       {"tostring(a.parent)", "nil"},
       {"tostring(b.parent == shelf)", "true"},
-      {"tostring(b.transform.localPosition.x)", "-5.0"},
-      {"tostring(c.transform.localPosition.x)", "0.0"},
+      {"tostring(b.transform.localPosition.x)", "0.0"},   // placed relative to the parent
+      {"tostring(b.transform.position.x)", "5.0"},
+      {"tostring(c.transform.localPosition.x)", "-5.0"},  // the world pose kept
       {"getmetatable(d).__name", "Test.Probe"},
       {"tostring(d._count)", "4"},
       {"d.gameObject.name", "Card(Clone)"},
