@@ -50,6 +50,7 @@ class Linker : public Component {
   ObjectHandle _target;
   Handle<Linker> _peer;
   Handle<Component> _any;
+  Handle<Transform> _where;
   std::vector<ObjectHandle> _list;
   Mode _mode = Mode::Idle;
   Point _point;
@@ -75,6 +76,7 @@ class SceneLoaderTest : public ::testing::Test {
         .Field("_target", &Linker::_target)
         .Field("_peer", &Linker::_peer)
         .Field("_any", &Linker::_any)
+        .Field("_where", &Linker::_where)
         .Field("_list", &Linker::_list)
         .Field("_mode", &Linker::_mode)
         .Field("_point", &Linker::_point)
@@ -195,7 +197,7 @@ TEST_F(SceneLoaderTest, AddComponentByName) {
 TEST_F(SceneLoaderTest, ReferencesResolveAfterEveryObjectExistsForwardOnesIncluded) {
   LoadSceneJson(R"js({"objects": [
       {"name": "A", "components": [{"type": "Test.Linker", "fields": {
-          "_target": "Root/Child", "_peer": "B", "_any": "B:Plain", "_list": ["B", "Root", null]}}]},
+          "_target": "Root/Child", "_peer": "B", "_any": "B:Plain", "_list": ["B", "Root", null], "_where": "Root/Child"}}]},
       {"name": "B", "components": [{"type": "Plain"}, {"type": "Linker", "fields": {"_peer": "A:Test.Linker"}}]},
       {"name": "Root"},
       {"name": "Child", "parent": "Root"}]})js",
@@ -209,6 +211,7 @@ TEST_F(SceneLoaderTest, ReferencesResolveAfterEveryObjectExistsForwardOnesInclud
   EXPECT_TRUE(a->_peer == b);
   EXPECT_TRUE(b->_peer == a);
   EXPECT_TRUE(a->_any == engine.Find("B")->GetComponent<Plain>());
+  EXPECT_TRUE(a->_where == Handle<Transform>::From(&child->transform())) << "a transform by its object's path";
   ASSERT_EQ(a->_list.size(), 3u);
   EXPECT_TRUE(a->_list[0] == engine.Find("B"));
   EXPECT_TRUE(a->_list[1] == engine.Find("Root"));

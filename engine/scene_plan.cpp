@@ -78,17 +78,19 @@ ObjectHandle LiveSurvivor(const std::string& path) {
   return root->surviveScene() ? o : ObjectHandle();
 }
 
-// The first component of `components` of the registered class `typeName` (any when empty) that
-// `is` accepts.
+// The first component of an object, its transform first, then `components`, of the registered
+// class `typeName` (any when empty) that `is` accepts.
 template <class Range, class Get>
-Component* Pick(const Range& components, Get get, const std::string& typeName, const std::function<bool(const Component&)>& is) {
+const Component* Pick(const Component& transform, const Range& components, Get get, const std::string& typeName,
+                      const std::function<bool(const Component&)>& is) {
   std::optional<ComponentClass> cls;
   if (!typeName.empty()) {
     cls = ComponentRegistry::Find(typeName);
     if (!cls) throw std::invalid_argument("unknown component type \"" + typeName + "\"");
   }
+  if ((!cls || cls->is(transform)) && is(transform)) return &transform;
   for (const auto& entry : components) {
-    Component* c = get(entry);
+    const Component* c = get(entry);
     if (c == nullptr) continue;
     if (cls && !cls->is(*c)) continue;
     if (is(*c)) return c;
@@ -109,12 +111,14 @@ class PlanContext final : public FieldContext {
   void CheckComponent(const std::string& path, const std::string& typeName,
                       const std::function<bool(const Component&)>& is) const override {
     const int idx = PlanIndex(plan_.objects, path);
-    Component* found = nullptr;
+    const Component* found = nullptr;
     if (idx >= 0) {
-      found = Pick(plan_.objects[static_cast<std::size_t>(idx)].components,
+      // A planned object's transform does not exist yet: a plain one stands in for it.
+      static const Transform kPlannedTransform;
+      found = Pick(kPlannedTransform, plan_.objects[static_cast<std::size_t>(idx)].components,
                    [](const PlannedComponent& p) { return p.component.get(); }, typeName, is);
     } else if (ObjectHandle live = plan_.liveFallback ? LiveSurvivor(path) : ObjectHandle()) {
-      found = Pick(live->components(), [](const Handle<Component>& h) { return h.Get(); }, typeName, is);
+      found = Pick(live->transform(), live->components(), [](const Handle<Component>& h) { return h.Get(); }, typeName, is);
     } else {
       throw std::invalid_argument("no object at \"" + path + "\"");
     }
@@ -144,7 +148,7 @@ class BuiltResolver final : public ReferenceResolver {
                                 const std::function<bool(const Component&)>& is) const override {
     ObjectHandle o = Object(path);
     if (!o) return {};
-    Component* c = Pick(o->components(), [](const Handle<Component>& h) { return h.Get(); }, typeName, is);
+    const Component* c = Pick(o->transform(), o->components(), [](const Handle<Component>& h) { return h.Get(); }, typeName, is);
     return c != nullptr ? c->handle() : Handle<Component>();
   }
 
