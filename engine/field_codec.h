@@ -350,7 +350,13 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
     }
     if (!v.is_string()) throw std::invalid_argument("must be a component path (\"path:TypeName\") or null");
     auto [path, type] = detail::SplitComponentPath(v.get<std::string>());
-    const auto isC = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+    const auto isC = [](const Component& c) {
+      if constexpr (std::is_same_v<C, Component>) {
+        return true;
+      } else {
+        return dynamic_cast<const C*>(&c) != nullptr;
+      }
+    };
     ctx.CheckComponent(path, type, isC);
     Handle<C>* slot = &out;
     ctx.Defer([slot, path = path, type = type, isC](const ReferenceResolver& r) {
