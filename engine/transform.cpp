@@ -37,13 +37,27 @@ void Transform::UpdateWorld() const {
     world_.local_to_world = local;
     world_.rotation = local_rotation_;
   }
+  world_.inverse_valid = false;
   world_dirty_ = false;
 }
 
 void Transform::MarkWorldDirty() {
   if (world_dirty_) return;
   world_dirty_ = true;
+  MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty() {
   for (SceneObject* c : object_->children_) c->transform_->MarkWorldDirty();
+}
+
+void Transform::MoveCachedTranslation(Vector3 world) {
+  if (world_dirty_) return;  // its subtree is dirty already
+  world_.local_to_world.m(0, 3) = world.x;
+  world_.local_to_world.m(1, 3) = world.y;
+  world_.local_to_world.m(2, 3) = world.z;
+  world_.inverse_valid = false;
+  MarkChildrenDirty();
 }
 
 void Transform::CopyLocalPose(const Transform& other) {
@@ -67,7 +81,10 @@ void Transform::KeepWorldPose(const Matrix4x4& oldWorld, Quaternion oldRotation)
 
 void Transform::SetLocalPosition(Vector3 p) {
   local_position_ = p;
-  MarkWorldDirty();
+  if (world_dirty_) return;
+  // A clean object has clean parents, so the parent's matrix costs nothing here.
+  const Transform* parent = ParentTransform();
+  MoveCachedTranslation(parent != nullptr ? parent->World().local_to_world.MultiplyPoint3x4(p) : p);
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
@@ -88,7 +105,8 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
 
 void Transform::SetPosition(Vector3 p) {
   const Transform* parent = ParentTransform();
-  SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(p) : p);
+  local_position_ = parent != nullptr ? parent->InverseTransformPoint(p) : p;
+  MoveCachedTranslation(p);
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -106,7 +124,14 @@ Vector3 Transform::lossyScale() const {
   return ScaleWithout(w.local_to_world, w.rotation);
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return World().local_to_world.inverse(); }
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  const WorldPose& w = World();
+  if (!w.inverse_valid) {
+    world_.world_to_local = w.local_to_world.inverse();
+    world_.inverse_valid = true;
+  }
+  return world_.world_to_local;
+}
 
 void Transform::SetRight(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::right, v)); }
 void Transform::SetUp(Vector3 v) { SetRotation(Quaternion::FromToRotation(Vector3::up, v)); }

@@ -63,7 +63,7 @@ class Transform : public Component {
   void SetPositionAndRotation(Vector3 p, Quaternion q);
   Vector3 lossyScale() const;
   const Matrix4x4& localToWorldMatrix() const { return World().local_to_world; }
-  Matrix4x4 worldToLocalMatrix() const;
+  const Matrix4x4& worldToLocalMatrix() const;
 
   // The object's axes in world space (unit vectors; scale does not count).
   Vector3 right() const { return rotation() * Vector3::right; }
@@ -140,6 +140,8 @@ class Transform : public Component {
   struct WorldPose {
     Matrix4x4 local_to_world;
     Quaternion rotation;
+    Matrix4x4 world_to_local;   // valid while inverse_valid
+    bool inverse_valid = false;
   };
   // The cached world pose, recomputed (with the parents') when dirty.
   const WorldPose& World() const {
@@ -150,6 +152,10 @@ class Transform : public Component {
   // Marks the subtree's world poses stale. A dirty object's whole subtree is always dirty, so
   // marking stops at the first dirty object.
   void MarkWorldDirty();
+  void MarkChildrenDirty();
+  // After a change of the local position only: moves the cached world translation to `world`
+  // (when the cache is valid) instead of dropping the whole pose.
+  void MoveCachedTranslation(Vector3 world);
   Transform* ParentTransform() const;
   // Copies the local pose of another transform (used when one replaces another).
   void CopyLocalPose(const Transform& other);

@@ -315,10 +315,12 @@ TEST_F(TransformTest, ADerivedTransformReplacesTheOriginalInPlace) {
   c.SetLocalPosition({0, 1, 0});
   Transform& g = Make("g", &c);
   EXPECT_TRUE(Near(g.position(), {0, 1, 0}));  // cached
-  Handle<Transform> old = c.sceneObject().GetComponent<Transform>();
-  Transform& wide = c.sceneObject().ReplaceTransform(std::make_unique<WideTransform>());
+  SceneObject& object = c.sceneObject();
+  Handle<Transform> old = object.GetComponent<Transform>();
+  Transform& wide = object.ReplaceTransform(std::make_unique<WideTransform>());  // `c` is gone now
   EXPECT_FALSE(old);
-  EXPECT_EQ(c.sceneObject().GetComponent<WideTransform>().Get(), &wide);
+  EXPECT_EQ(object.GetComponent<WideTransform>().Get(), &wide);
+  EXPECT_EQ(&object.transform(), &wide);
   EXPECT_EQ(wide.className(), "WideTransform");
   EXPECT_TRUE(Near(wide.localPosition(), {0, 1, 0}));
   EXPECT_EQ(wide.parent().Get(), &p);

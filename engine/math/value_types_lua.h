@@ -63,7 +63,7 @@ inline Kind KindOf(lua_State* L, int idx) {
   return k;
 }
 
-// t[key] as a float when it is a number.
+// t[key] as a float when it is a number (a numeric string is not).
 inline bool Field(lua_State* L, int idx, const char* key, float& out) {
   const bool ok = lua_getfield(L, idx, key) == LUA_TNUMBER;
   if (ok) out = static_cast<float>(lua_tonumber(L, -1));
@@ -124,6 +124,20 @@ struct Stack<qz::engine::Vector3> {
   }
   static V Get(lua_State* L, int idx) {
     namespace lv = qz::engine::lua_values;
+    // The common case in as few API calls as it takes: a Vector3 of the prelude.
+    idx = lua_absindex(L, idx);
+    const int top = lua_gettop(L);
+    if (lua_type(L, idx) == LUA_TTABLE && lua_getmetatable(L, idx)) {
+      const bool own = lua_rawgetp(L, -1, &lv::kTagKey) == LUA_TNUMBER && lua_tointeger(L, -1) == lv::kVector3;
+      if (own && lua_getfield(L, idx, "x") == LUA_TNUMBER && lua_getfield(L, idx, "y") == LUA_TNUMBER &&
+          lua_getfield(L, idx, "z") == LUA_TNUMBER) {
+        const V v(static_cast<float>(lua_tonumber(L, -3)), static_cast<float>(lua_tonumber(L, -2)),
+                  static_cast<float>(lua_tonumber(L, -1)));
+        lua_pop(L, 5);
+        return v;
+      }
+      lua_settop(L, top);
+    }
     if (Match(L, idx) == kNoMatch) detail::ArgTypeError(L, idx, "Vector3");
     V v;
     lv::Field(L, idx, "x", v.x);

@@ -71,6 +71,9 @@ TEST_F(ValueTypesLuaTest, VectorsConstructComputeAndPrint) {
       {"Vector3(1, 2, 3)", "(1.00, 2.00, 3.00)"},
       {"Vector3.New(1, 2)", "(1.00, 2.00, 0.00)"},
       {"CS.Vector3(1, 2, 3)", "(1.00, 2.00, 3.00)"},
+      // Fields are floats, as the host pushes them, whatever the script wrote.
+      {"math.type(Vector3(1, 2, 3).x) .. math.type(Vector3.zero.y) .. math.type(Color(1, 0, 0).a)", "floatfloatfloat"},
+      {"math.type(Color32(255, 0, 0, 255).r)", "integer"},
       {"Vector3(1, 2, 3) + Vector3(1, 1, 1)", "(2.00, 3.00, 4.00)"},
       {"Vector3(1, 2, 3) - Vector3(1, 1, 1)", "(0.00, 1.00, 2.00)"},
       {"-Vector3(1, 2, 3)", "(-1.00, -2.00, -3.00)"},
@@ -78,11 +81,11 @@ TEST_F(ValueTypesLuaTest, VectorsConstructComputeAndPrint) {
       {"2 * Vector3(1, 2, 3)", "(2.00, 4.00, 6.00)"},
       {"Vector3(1, 2, 3) / 4", "(0.25, 0.50, 0.75)"},
       {"Vector3(3, 4, 12).magnitude", "13.0"},
-      {"Vector3(3, 4, 12).sqrMagnitude", "169"},
+      {"Vector3(3, 4, 12).sqrMagnitude", "169.0"},
       {"Vector3(0, 0, 5).normalized", "(0.00, 0.00, 1.00)"},
       {"Vector3(0.000001, 0, 0).normalized", "(0.00, 0.00, 0.00)"},
       {"Vector3.Cross(Vector3.right, Vector3.up)", "(0.00, 0.00, 1.00)"},
-      {"Vector3.Dot(Vector3(1, 2, 3), Vector3(4, 5, 6))", "32"},
+      {"Vector3.Dot(Vector3(1, 2, 3), Vector3(4, 5, 6))", "32.0"},
       {"Vector3.Distance(Vector3(1, 1, 1), Vector3(4, 5, 1))", "5.0"},
       {"Vector3.Lerp(Vector3.zero, Vector3(10, 0, 0), 1.5)", "(10.00, 0.00, 0.00)"},
       {"Vector3.LerpUnclamped(Vector3.zero, Vector3(10, 0, 0), 1.5)", "(15.00, 0.00, 0.00)"},
@@ -97,7 +100,7 @@ TEST_F(ValueTypesLuaTest, VectorsConstructComputeAndPrint) {
       {"Vector2(2, 3) * Vector2(4, 5)", "(8.00, 15.00)"},  // component-wise for Vector2
       {"Vector2(3, 4).magnitude", "5.0"},
       {"Vector4(1, 2, 3, 4) * 2", "(2.00, 4.00, 6.00, 8.00)"},
-      {"Vector4.Dot(Vector4.one, Vector4(1, 2, 3, 4))", "10"},
+      {"Vector4.Dot(Vector4.one, Vector4(1, 2, 3, 4))", "10.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(Str(c.expr), c.shown) << c.expr;
 }
@@ -184,7 +187,7 @@ TEST_F(ValueTypesLuaTest, ColoursAndRects) {
       {"Color32(255, 128, 0, 255)", "RGBA(255, 128, 0, 255)"},
       {"Color32.Lerp(Color32(0, 0, 0, 0), Color32(255, 10, 3, 100), 0.5)", "RGBA(127, 5, 1, 50)"},
       {"Rect(0, 0, 10, 5).center", "(5.00, 2.50)"},
-      {"Rect(1, 2, 10, 5).xMax", "11"},
+      {"Rect(1, 2, 10, 5).xMax", "11.0"},
       {"Rect(0, 0, 10, 5):Contains(Vector2(10, 2))", "false"},
       {"Rect(0, 0, 10, 5):Contains(Vector3(0, 0, 7))", "true"},
       {"Rect.MinMaxRect(1, 2, 4, 8)", "(x:1.00, y:2.00, width:3.00, height:6.00)"},

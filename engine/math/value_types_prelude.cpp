@@ -34,7 +34,7 @@ local function define(name)
   local cls = {}
   setmetatable(cls, {
     __name = name,
-    __call = function(_, ...) return cls.New(...) end,
+    __call = function(_, a, b, c, d) return cls.New(a, b, c, d) end,
     -- Value statics (zero, one, white...) are made fresh on every read.
     __index = function(_, k)
       local g = statics[k]
@@ -47,12 +47,24 @@ local function define(name)
 end
 
 local function num(v, what, fn)
-  if v == nil then return 0 end
+  if v == nil then return 0.0 end
   if type(v) ~= "number" then
     error(format("%s: %s must be a number, got %s", fn, what, type(v)), 3)
   end
-  return v
+  return v + 0.0
 end
+
+-- Raised by a constructor for its first argument that is neither nil nor a number.
+local function badArgs(fn, names, ...)
+  for i = 1, select("#", ...) do
+    local v = select(i, ...)
+    if v ~= nil and type(v) ~= "number" then
+      error(format("%s: %s must be a number, got %s", fn, names[i], type(v)), 3)
+    end
+  end
+end
+local XYZW = { "x", "y", "z", "w" }
+local RGBA = { "r", "g", "b", "a" }
 
 local function clamp01(t)
   if t < 0 then return 0 elseif t > 1 then return 1 end
@@ -64,16 +76,18 @@ end
 local V3, V3mt, V3m, V3g, V3s, V3st = define("Vector3")
 local function new3(x, y, z) return setmetatable({ x = x, y = y, z = z }, V3mt) end
 function V3.New(x, y, z)
-  return new3(num(x, "x", "Vector3.New"), num(y, "y", "Vector3.New"), num(z, "z", "Vector3.New"))
+  x, y, z = x or 0, y or 0, z or 0
+  if type(x) ~= "number" or type(y) ~= "number" or type(z) ~= "number" then badArgs("Vector3.New", XYZW, x, y, z) end
+  return setmetatable({ x = x + 0.0, y = y + 0.0, z = z + 0.0 }, V3mt)
 end
-V3st.zero = function() return new3(0, 0, 0) end
-V3st.one = function() return new3(1, 1, 1) end
-V3st.up = function() return new3(0, 1, 0) end
-V3st.down = function() return new3(0, -1, 0) end
-V3st.left = function() return new3(-1, 0, 0) end
-V3st.right = function() return new3(1, 0, 0) end
-V3st.forward = function() return new3(0, 0, 1) end
-V3st.back = function() return new3(0, 0, -1) end
+V3st.zero = function() return new3(0.0, 0.0, 0.0) end
+V3st.one = function() return new3(1.0, 1.0, 1.0) end
+V3st.up = function() return new3(0.0, 1.0, 0.0) end
+V3st.down = function() return new3(0.0, -1.0, 0.0) end
+V3st.left = function() return new3(-1.0, 0.0, 0.0) end
+V3st.right = function() return new3(1.0, 0.0, 0.0) end
+V3st.forward = function() return new3(0.0, 0.0, 1.0) end
+V3st.back = function() return new3(0.0, 0.0, -1.0) end
 V3st.kEpsilon = function() return EPSILON end
 
 local function mag3(a) return sqrt(a.x * a.x + a.y * a.y + a.z * a.z) end
@@ -166,13 +180,17 @@ V3mt.__tostring = function(a) return format("(%.2f, %.2f, %.2f)", a.x, a.y, a.z)
 -- Vector2
 local V2, V2mt, V2m, V2g, V2s, V2st = define("Vector2")
 local function new2(x, y) return setmetatable({ x = x, y = y }, V2mt) end
-function V2.New(x, y) return new2(num(x, "x", "Vector2.New"), num(y, "y", "Vector2.New")) end
-V2st.zero = function() return new2(0, 0) end
-V2st.one = function() return new2(1, 1) end
-V2st.up = function() return new2(0, 1) end
-V2st.down = function() return new2(0, -1) end
-V2st.left = function() return new2(-1, 0) end
-V2st.right = function() return new2(1, 0) end
+function V2.New(x, y)
+  x, y = x or 0, y or 0
+  if type(x) ~= "number" or type(y) ~= "number" then badArgs("Vector2.New", XYZW, x, y) end
+  return setmetatable({ x = x + 0.0, y = y + 0.0 }, V2mt)
+end
+V2st.zero = function() return new2(0.0, 0.0) end
+V2st.one = function() return new2(1.0, 1.0) end
+V2st.up = function() return new2(0.0, 1.0) end
+V2st.down = function() return new2(0.0, -1.0) end
+V2st.left = function() return new2(-1.0, 0.0) end
+V2st.right = function() return new2(1.0, 0.0) end
 V2st.kEpsilon = function() return EPSILON end
 
 local function mag2(a) return sqrt(a.x * a.x + a.y * a.y) end
@@ -247,11 +265,14 @@ V2mt.__tostring = function(a) return format("(%.2f, %.2f)", a.x, a.y) end
 local V4, V4mt, V4m, V4g, V4s, V4st = define("Vector4")
 local function new4(x, y, z, w) return setmetatable({ x = x, y = y, z = z, w = w }, V4mt) end
 function V4.New(x, y, z, w)
-  return new4(num(x, "x", "Vector4.New"), num(y, "y", "Vector4.New"), num(z, "z", "Vector4.New"),
-    num(w, "w", "Vector4.New"))
+  x, y, z, w = x or 0, y or 0, z or 0, w or 0
+  if type(x) ~= "number" or type(y) ~= "number" or type(z) ~= "number" or type(w) ~= "number" then
+    badArgs("Vector4.New", XYZW, x, y, z, w)
+  end
+  return setmetatable({ x = x + 0.0, y = y + 0.0, z = z + 0.0, w = w + 0.0 }, V4mt)
 end
-V4st.zero = function() return new4(0, 0, 0, 0) end
-V4st.one = function() return new4(1, 1, 1, 1) end
+V4st.zero = function() return new4(0.0, 0.0, 0.0, 0.0) end
+V4st.one = function() return new4(1.0, 1.0, 1.0, 1.0) end
 local function dot4(a, b) return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w end
 local function norm4(a)
   local m = sqrt(dot4(a, a))
@@ -302,11 +323,14 @@ V4mt.__tostring = function(a) return format("(%.2f, %.2f, %.2f, %.2f)", a.x, a.y
 local Q, Qmt, Qm, Qg, Qs, Qst = define("Quaternion")
 local function newq(x, y, z, w) return setmetatable({ x = x, y = y, z = z, w = w }, Qmt) end
 function Q.New(x, y, z, w)
-  if x == nil and y == nil and z == nil and w == nil then return newq(0, 0, 0, 1) end
-  return newq(num(x, "x", "Quaternion.New"), num(y, "y", "Quaternion.New"), num(z, "z", "Quaternion.New"),
-    num(w, "w", "Quaternion.New"))
+  if x == nil and y == nil and z == nil and w == nil then return newq(0.0, 0.0, 0.0, 1.0) end
+  x, y, z, w = x or 0, y or 0, z or 0, w or 0
+  if type(x) ~= "number" or type(y) ~= "number" or type(z) ~= "number" or type(w) ~= "number" then
+    badArgs("Quaternion.New", XYZW, x, y, z, w)
+  end
+  return newq(x + 0.0, y + 0.0, z + 0.0, w + 0.0)
 end
-Qst.identity = function() return newq(0, 0, 0, 1) end
+Qst.identity = function() return newq(0.0, 0.0, 0.0, 1.0) end
 Qst.kEpsilon = function() return 1e-6 end
 local function dotq(a, b) return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w end
 Q.Dot = dotq
@@ -347,20 +371,23 @@ Qmt.__tostring = function(q) return format("(%.5f, %.5f, %.5f, %.5f)", q.x, q.y,
 local C, Cmt, Cm, Cg, Cs, Cst = define("Color")
 local function newc(r, g, b, a) return setmetatable({ r = r, g = g, b = b, a = a }, Cmt) end
 function C.New(r, g, b, a)
-  return newc(num(r, "r", "Color.New"), num(g, "g", "Color.New"), num(b, "b", "Color.New"),
-    a == nil and 1 or num(a, "a", "Color.New"))
+  r, g, b, a = r or 0, g or 0, b or 0, a or 1
+  if type(r) ~= "number" or type(g) ~= "number" or type(b) ~= "number" or type(a) ~= "number" then
+    badArgs("Color.New", RGBA, r, g, b, a)
+  end
+  return newc(r + 0.0, g + 0.0, b + 0.0, a + 0.0)
 end
-Cst.white = function() return newc(1, 1, 1, 1) end
-Cst.black = function() return newc(0, 0, 0, 1) end
-Cst.red = function() return newc(1, 0, 0, 1) end
-Cst.green = function() return newc(0, 1, 0, 1) end
-Cst.blue = function() return newc(0, 0, 1, 1) end
-Cst.yellow = function() return newc(1, 235 / 255, 4 / 255, 1) end
-Cst.cyan = function() return newc(0, 1, 1, 1) end
-Cst.magenta = function() return newc(1, 0, 1, 1) end
-Cst.gray = function() return newc(0.5, 0.5, 0.5, 1) end
+Cst.white = function() return newc(1.0, 1.0, 1.0, 1.0) end
+Cst.black = function() return newc(0.0, 0.0, 0.0, 1.0) end
+Cst.red = function() return newc(1.0, 0.0, 0.0, 1.0) end
+Cst.green = function() return newc(0.0, 1.0, 0.0, 1.0) end
+Cst.blue = function() return newc(0.0, 0.0, 1.0, 1.0) end
+Cst.yellow = function() return newc(1.0, 235 / 255, 4 / 255, 1.0) end
+Cst.cyan = function() return newc(0.0, 1.0, 1.0, 1.0) end
+Cst.magenta = function() return newc(1.0, 0.0, 1.0, 1.0) end
+Cst.gray = function() return newc(0.5, 0.5, 0.5, 1.0) end
 Cst.grey = Cst.gray
-Cst.clear = function() return newc(0, 0, 0, 0) end
+Cst.clear = function() return newc(0.0, 0.0, 0.0, 0.0) end
 Cg.grayscale = function(c) return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b end
 Cg.maxColorComponent = function(c) return max(c.r, c.g, c.b) end
 function C.LerpUnclamped(x, y, t)
@@ -424,7 +451,7 @@ function R.New(x, y, w, h)
   return newr(num(x, "x", "Rect.New"), num(y, "y", "Rect.New"), num(w, "width", "Rect.New"),
     num(h, "height", "Rect.New"))
 end
-Rst.zero = function() return newr(0, 0, 0, 0) end
+Rst.zero = function() return newr(0.0, 0.0, 0.0, 0.0) end
 function R.MinMaxRect(xmin, ymin, xmax, ymax) return newr(xmin, ymin, xmax - xmin, ymax - ymin) end
 Rg.xMin = function(r) return r.x end
 Rg.yMin = function(r) return r.y end
