@@ -3,15 +3,17 @@
 #include "app/host_runner.h"
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
-#include "engine/component_registry.h"
+#include "engine/assets/asset_classes.h"
+#include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
 #include "foundation/foundation_lua.h"
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
-#include "platform/crash_report_behaviour.h"
+#include "platform/platform_components.h"
 #include "platform/platform_crash_lua.h"
-#include "script_host/script_executor.h"
+#include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
+#include "storage/storage_components.h"
 #include "storage/storage_files_lua.h"
 #include "storage/storage_http_lua.h"
 #include "storage/storage_prefs_lua.h"
@@ -19,8 +21,18 @@
 namespace qz::app {
 
 void RegisterEverything() {
+  // Classes first: a scene file may name any component class of the system, and the scene loads
+  // before any VM exists.
+  qz::engine::RegisterEngineClasses();
+  qz::engine::RegisterAssetClasses();
+  RegisterFoundationComponents();
+  RegisterStorageComponents();
+  LuaUsage::RegisterScriptHostComponents();
+  RegisterPlatformComponents();
+
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
   qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
@@ -29,9 +41,6 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
   qz::lua::Bindings::Add(&RegisterStorageFilesLua);
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
-
-  LuaUsage::ScriptExecutor::RegisterComponent();
-  qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
 }
 
 }  // namespace qz::app

@@ -61,11 +61,13 @@ void FillObjectMeta(lua_State* L) {
 }
 
 ObjectBox* ToBox(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
-  lua_rawgetp(L, -1, &kBoxMarker);
-  bool ours = lua_toboolean(L, -1) != 0;
+  // Runs for every object argument: as few API calls as it can (a light userdata has no
+  // metatable of ours, so it fails the marker test).
+  void* p = lua_touserdata(L, idx);
+  if (p == nullptr || !lua_getmetatable(L, idx)) return nullptr;
+  const bool ours = lua_rawgetp(L, -1, &kBoxMarker) != LUA_TNIL;
   lua_pop(L, 2);
-  return ours ? static_cast<ObjectBox*>(lua_touserdata(L, idx)) : nullptr;
+  return ours ? static_cast<ObjectBox*>(p) : nullptr;
 }
 
 bool DerivesFrom(lua_State* L, ClassId from, ClassId want) {

@@ -62,6 +62,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and its scene object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // Destroy was asked for it (it waits for the end of the frame) or it is being destroyed.
+  bool pendingDestroy() const { return pending_destroy_ || destroying_; }
 
   template <class T>
   Handle<T> GetComponent() const;

@@ -56,6 +56,7 @@ bool EngineState::Live(const Component& c) {
 }
 
 void EngineState::WakeAndEnable(Component& c) {
+  if (c.owner_ != nullptr && c.owner_->isTemplate()) return;  // a template's components never run
   Handle<Component> h = c.handle();
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -149,7 +150,7 @@ void EngineState::ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>&
 std::vector<Handle<Component>> EngineState::SnapshotComponents() const {
   std::vector<Handle<Component>> out;
   for (const auto& o : objects) {
-    if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
+    if (o->pendingDestroy() || !o->activeInHierarchy() || o->isTemplate()) continue;
     for (const auto& c : o->components_) {
       if (!c->pending_destroy_) out.push_back(c->handle());
     }
@@ -197,6 +198,7 @@ void EngineState::DestroyNow(Object* target) {
       CancelInvocations(*c, nullptr);
       c->cell_->object.store(nullptr, std::memory_order_release);
     }
+    so->transform_->cell_->object.store(nullptr, std::memory_order_release);
     so->cell_->object.store(nullptr, std::memory_order_release);
     // Left over only by a child whose own destruction is still running further up the stack.
     for (SceneObject* k : so->children_) k->parent_ = nullptr;
@@ -210,7 +212,7 @@ void EngineState::DestroyNow(Object* target) {
     return;
   }
   auto* c = dynamic_cast<Component*>(target);
-  if (c == nullptr || c->destroying_) return;
+  if (c == nullptr || c->destroying_ || dynamic_cast<Transform*>(c) != nullptr) return;
   c->destroying_ = true;
   c->pending_destroy_ = true;
   SendDisable(*c);
@@ -440,7 +442,31 @@ ObjectHandle Engine::CreateObject(std::string name) {
 ObjectHandle Engine::Find(std::string_view name) const {
   RequireMainThread("Find");
   for (const auto& o : state_->objects) {
-    if (!o->pendingDestroy() && o->name_ == name) return o->handle();
+    if (!o->pendingDestroy() && o->name_ == name && !o->isTemplate()) return o->handle();
+  }
+  return {};
+}
+
+ObjectHandle Engine::FindPath(std::string_view path) const {
+  RequireMainThread("Find");
+  const bool fromRoot = !path.empty() && path.front() == '/';
+  if (fromRoot) path.remove_prefix(1);
+  if (path.empty()) return {};
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  // Every root of that name may hold the rest of the path (names need not be unique).
+  for (const auto& o : state_->objects) {
+    if (o->name_ != first || o->pendingDestroy() || o->isTemplate()) continue;
+    if (o->parent_ != nullptr && (fromRoot || slash != std::string_view::npos)) continue;
+    if (slash == std::string_view::npos) return o->handle();
+    ObjectHandle at = o->handle();
+    std::string_view rest = path.substr(slash + 1);
+    while (at && !rest.empty()) {
+      const auto next = rest.find('/');
+      at = at->FindChild(rest.substr(0, next));
+      rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    if (at) return at;
   }
   return {};
 }
@@ -449,15 +475,26 @@ std::vector<ObjectHandle> Engine::Objects(bool includeHidden) const {
   RequireMainThread("Objects");
   std::vector<ObjectHandle> out;
   for (const auto& o : state_->objects) {
-    if (!o->destroying_ && (includeHidden || !o->hidden_)) out.push_back(o->handle());
+    if (!o->destroying_ && (includeHidden || !o->hidden_) && !o->isTemplate()) out.push_back(o->handle());
   }
   return out;
 }
 
+namespace {
+// A transform lives and dies with its object; destroying it alone is refused with a log entry.
+bool RefuseTransform(const Object* o) {
+  if (dynamic_cast<const Transform*>(o) == nullptr) return false;
+  Log::Error("Can't destroy Transform component of '" + o->name() +
+             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead. "
+             "Destroying the transform component is not allowed.");
+  return true;
+}
+}  // namespace
+
 void Engine::Destroy(const Handle<Object>& target, float delay) {
   RequireMainThread("Destroy");
   Object* o = target.Get();
-  if (o == nullptr) return;
+  if (o == nullptr || RefuseTransform(o)) return;
   if (std::isfinite(delay) && delay > 0.0f) {
     state_->delayedDestroys.push_back({target, Time::timeAsDouble() + static_cast<double>(delay)});
     return;
@@ -472,7 +509,7 @@ void Engine::Destroy(const Handle<Object>& target, float delay) {
 
 void Engine::DestroyImmediate(const Handle<Object>& target) {
   RequireMainThread("DestroyImmediate");
-  if (Object* o = target.Get()) {
+  if (Object* o = target.Get(); o != nullptr && !RefuseTransform(o)) {
     state_->DestroyNow(o);
     state_->CollectGarbage();
   }
@@ -487,7 +524,7 @@ void Engine::UnloadSceneObjects() {
   std::vector<ObjectHandle> doomed;
   // Whole trees by their root's flag.
   for (const auto& o : state_->objects) {
-    if (o->parent_ == nullptr && !o->survive_scene_) doomed.push_back(o->handle());
+    if (o->parent_ == nullptr && !o->survive_scene_ && !o->template_) doomed.push_back(o->handle());
   }
   for (auto& h : doomed) {
     if (SceneObject* o = h.Get()) state_->DestroyNow(o);

@@ -69,9 +69,13 @@ class Engine {
 
   // --- objects ---
   ObjectHandle CreateObject(std::string name);
-  // The first live object of that name that is not pending destruction (inactive ones included).
+  // The first live object of that name that is not pending destruction (inactive ones included;
+  // templates never, see object_templates.h).
   ObjectHandle Find(std::string_view name) const;
-  // Every live object in creation order (hidden ones only when asked).
+  // By name (as Find) or by a path "a/b/c" from a root, each step the first child of that name;
+  // a leading "/" asks for a root. Null for an empty path or when a step finds nothing.
+  ObjectHandle FindPath(std::string_view path) const;
+  // Every live object in creation order (hidden ones only when asked; templates never).
   std::vector<ObjectHandle> Objects(bool includeHidden = false) const;
   // Destroys a scene object or a component at the end of the frame, or `delay` seconds of scaled
   // time later. A null or destroyed handle is ignored.

@@ -5,11 +5,15 @@
 namespace qz::engine {
 
 void RegisterEngineLua(qz::lua::Registry& r) {
+  RegisterValueTypesLua(r);
   RegisterApplicationLua(r);
   RegisterTimeLua(r);
   RegisterDebugLua(r);
+  RegisterObjectLua(r);
+  RegisterResourcesLua(r);
   RegisterSceneObjectLua(r);
   RegisterComponentLua(r);
+  RegisterTransformLua(r);
 }
 
 }  // namespace qz::engine

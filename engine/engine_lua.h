@@ -11,18 +11,38 @@
 //   Time:        time, deltaTime, unscaledTime, frameCount, timeScale (read/write),
 //                realtimeSinceStartup
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
-//   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
-//                childCount, GetChild(i) (0-based), SetParent(go or nil)
-//   Component:   gameObject, name, enabled (read/write), StartCoroutine(routine) -> Coroutine,
-//                StopCoroutine(coroutine or routine), StopAllCoroutines()
+//   Object:      name; statics Destroy(obj [, delay]), DestroyImmediate(obj), DontDestroyOnLoad(obj),
+//                Instantiate(original [, parent [, worldPositionStays]]) (a GameObject or a
+//                component; the copy of the same kind); GameObject and Component inherit them
+//                (GameObject.Destroy(go) is Object.Destroy(go))
+//   GameObject:  GameObject([name]) (a new object in the scene), GameObject.Find(path),
+//                name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
+//                childCount, GetChild(i) (0-based), SetParent(go or nil), AddComponent(typeName),
+//                GetComponent(typeName), GetComponents(typeName),
+//                GetComponentInChildren(typeName [, includeInactive]),
+//                GetComponentInParent(typeName [, includeInactive])
+//   Component:   gameObject, name, enabled (read/write), the GetComponent* of its object,
+//                StartCoroutine(routine) -> Coroutine, StopCoroutine(coroutine or routine),
+//                StopAllCoroutines()
 //   Coroutine, System.Collections.IEnumerator: the started coroutine and the host's routines
+//   Resources:   Load(path [, typeName])
+// A component comes back as its own class when that class is bound (a TaskTimer reads as
+// TaskTimer). A held object that was destroyed stays a Lua value, but every member raises
+// "destroyed GameObject"; EngineObjectExtensions.IsDestroyed(obj) tests it.
+//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
+//                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
+//   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
+//                GameObject.transform and Component.transform; GameObject.layer; Space
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 
+#include <functional>
+#include <string>
 #include <type_traits>
 
 #include "binding/holder.h"
 #include "engine/handle.h"
+#include "engine/math/value_types_lua.h"
 #include "engine/object.h"
 
 namespace qz::lua {
@@ -43,6 +63,8 @@ class Registry;
 
 }  // namespace qz::lua
 
+struct lua_State;
+
 namespace qz::engine {
 
 void RegisterEngineLua(qz::lua::Registry& r);
@@ -51,7 +73,16 @@ void RegisterEngineLua(qz::lua::Registry& r);
 void RegisterApplicationLua(qz::lua::Registry& r);
 void RegisterTimeLua(qz::lua::Registry& r);
 void RegisterDebugLua(qz::lua::Registry& r);
+void RegisterObjectLua(qz::lua::Registry& r);
+void RegisterResourcesLua(qz::lua::Registry& r);
+
+// Resources.Load(path [, typeName]): each type pushes the asset at `path` and answers true, or
+// answers false when it has none. Without a type name the types are tried by `order` (lowest
+// first): templates ("GameObject", 0) before the asset types, text ("TextAsset", 100) last.
+using ResourcePusher = std::function<bool(lua_State* L, const std::string& path)>;
+void AddResourceType(std::string typeName, int order, ResourcePusher push);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
+void RegisterTransformLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "binding/lua_error.h"
 #include "engine/main_thread.h"
 
 namespace qz::engine {
@@ -150,7 +151,15 @@ void Log::Info(std::string_view m) { Write(LogType::Log, m); }
 void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogType::Error, m); }
 void Log::Assert(std::string_view m) { Write(LogType::Assert, m); }
-void Log::Exception(const std::exception& e) { Write(LogType::Exception, e.what()); }
+void Log::Exception(const std::exception& e) {
+  // A script error carries its traceback apart from its message: the entry keeps them apart too,
+  // so a crash line gets the message as its reason and the traceback as its stack.
+  if (const auto* script = dynamic_cast<const qz::lua::LuaError*>(&e)) {
+    Write(LogType::Exception, script->message(), script->traceback());
+    return;
+  }
+  Write(LogType::Exception, e.what());
+}
 void Log::Exception(std::string_view m, std::string_view stack) { Write(LogType::Exception, m, stack); }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {

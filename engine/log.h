@@ -39,7 +39,8 @@ class Log {
   static void Warning(std::string_view message);
   static void Error(std::string_view message);
   static void Assert(std::string_view message);
-  // The exception's what() as the condition, no stack trace.
+  // The exception's what() as the condition, no stack trace; a script error (qz::lua::LuaError)
+  // gives its message as the condition and its traceback as the stack trace.
   static void Exception(const std::exception& e);
   static void Exception(std::string_view message, std::string_view stackTrace);
   static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});

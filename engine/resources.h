@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,11 @@ namespace qz::engine {
 class Resources {
  public:
   static std::optional<std::vector<std::uint8_t>> LoadText(std::string_view path);
+  // The first regular file <Resources>/<path><ext> for the extensions in order; nothing under the
+  // same conditions as LoadText.
+  static std::optional<std::filesystem::path> FindFile(std::string_view path, std::initializer_list<const char*> extensions);
+  // The whole file, nothing when it cannot be read.
+  static std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file);
 
   static constexpr const char* kExtensions[] = {"", ".txt", ".bytes", ".lua"};
 };

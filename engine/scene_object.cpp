@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,34 @@ std::string DemangledName(const std::type_info& type) {
 }
 }  // namespace detail
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>()) {
+  transform_->object_ = this;
+  transform_->owner_ = this;
+  transform_->class_name_ = "Transform";
+}
+
+Transform& SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+  RequireMainThread("ReplaceTransform");
+  if (!replacement) throw std::invalid_argument("ReplaceTransform: null transform");
+  if (destroying_) throw std::logic_error("ReplaceTransform: the object " + name_ + " is being destroyed");
+  replacement->object_ = this;
+  replacement->owner_ = this;
+  replacement->class_name_ = detail::DemangledName(typeid(*replacement));
+  replacement->CopyLocalPose(*transform_);
+  // The old one goes only after the new one is in place, so nothing sees an object without one.
+  std::unique_ptr<Transform> old = std::exchange(transform_, std::move(replacement));
+  old.reset();
+  transform_->world_dirty_ = false;  // so that marking reaches the whole subtree
+  transform_->MarkWorldDirty();
+  return *transform_;
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    throw std::out_of_range("layer: " + std::to_string(layer) + " is not a layer (0..31) for " + name_);
+  }
+  layer_ = layer;
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -84,6 +112,21 @@ void SceneObject::PropagateActivity(bool wasActive) {
   }
 }
 
+bool SceneObject::isTemplate() const {
+  const SceneObject* root = this;
+  while (root->parent_ != nullptr) root = root->parent_;
+  return root->template_;
+}
+
+void MarkTemplate(SceneObject& root) { root.template_ = true; }
+
+ObjectHandle SceneObject::FindChild(std::string_view name) const {
+  for (const SceneObject* c : children_) {
+    if (c->name_ == name && !c->pendingDestroy()) return c->handle();
+  }
+  return {};
+}
+
 ObjectHandle SceneObject::parent() const { return parent_ != nullptr ? parent_->handle() : ObjectHandle(); }
 
 ObjectHandle SceneObject::GetChild(int index) const {
@@ -101,7 +144,7 @@ std::vector<ObjectHandle> SceneObject::children() const {
   return out;
 }
 
-void SceneObject::SetParent(const ObjectHandle& parent) {
+void SceneObject::SetParent(const ObjectHandle& parent, bool worldPositionStays) {
   RequireMainThread("SetParent");
   SceneObject* p = parent.Get();
   if (p == parent_) return;
@@ -116,9 +159,18 @@ void SceneObject::SetParent(const ObjectHandle& parent) {
     throw std::logic_error("SetParent: " + (destroying_ ? name_ : p->name_) + " is being destroyed");
   }
   const bool wasActive = activeInHierarchy();
+  Transform& t = *transform_;
+  const Matrix4x4 oldWorld = t.localToWorldMatrix();
+  const Quaternion oldRotation = t.rotation();
   Unlink();
   parent_ = p;
   if (p != nullptr) p->children_.push_back(this);
+  if (worldPositionStays) {
+    t.KeepWorldPose(oldWorld, oldRotation);
+  } else {
+    t.MarkWorldDirty();
+  }
+  t.OnParentChanged();
   PropagateActivity(wasActive);
 }
 
@@ -132,12 +184,59 @@ void SceneObject::Unlink() {
 Handle<Component> SceneObject::AddComponentByName(const std::string& className) {
   auto cls = ComponentRegistry::Find(className);
   if (!cls) throw std::runtime_error("AddComponent: no component class named \"" + className + "\"");
+  if (!cls->create) throw std::runtime_error("AddComponent: \"" + className + "\" is made by the system, not added by name");
   return Attach(cls->create(), className, true);
 }
 
+namespace {
+// Whether a component answers to a class name (see GetComponentByName).
+std::function<bool(const Component&)> ClassTest(std::string_view className) {
+  if (auto cls = ComponentRegistry::Find(std::string(className))) return cls->is;
+  return [name = std::string(className)](const Component& c) { return c.className() == name; };
+}
+
+// The transform counts as the object's first component.
+Handle<Component> FirstOf(const SceneObject& o, const std::function<bool(const Component&)>& is) {
+  if (is(o.transform())) return Handle<Component>::From(&o.transform());
+  for (const auto& h : o.components()) {
+    if (const Component* c = h.Get(); c != nullptr && !c->pendingDestroy() && is(*c)) return h;
+  }
+  return {};
+}
+}  // namespace
+
 Handle<Component> SceneObject::GetComponentByName(std::string_view className) const {
+  return FirstOf(*this, ClassTest(className));
+}
+
+std::vector<Handle<Component>> SceneObject::GetComponentsByName(std::string_view className) const {
+  const auto is = ClassTest(className);
+  std::vector<Handle<Component>> out;
+  if (is(*transform_)) out.push_back(Handle<Component>::From(transform_.get()));
   for (const auto& c : components_) {
-    if (!c->pending_destroy_ && c->class_name_ == className) return c->handle();
+    if (!c->pendingDestroy() && is(*c)) out.push_back(c->handle());
+  }
+  return out;
+}
+
+Handle<Component> SceneObject::GetComponentInChildrenByName(std::string_view className, bool includeInactive) const {
+  const auto is = ClassTest(className);
+  std::vector<const SceneObject*> todo{this};
+  while (!todo.empty()) {
+    const SceneObject* o = todo.back();
+    todo.pop_back();
+    if (o->pendingDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+    if (auto h = FirstOf(*o, is)) return h;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(*it);
+  }
+  return {};
+}
+
+Handle<Component> SceneObject::GetComponentInParentByName(std::string_view className, bool includeInactive) const {
+  const auto is = ClassTest(className);
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (!includeInactive && !o->activeInHierarchy()) continue;
+    if (auto h = FirstOf(*o, is)) return h;
   }
   return {};
 }

@@ -46,6 +46,8 @@ void RegisterEventCenterLua(qz::lua::Registry& r);
 void RegisterTaskTimerLua(qz::lua::Registry& r);
 void RegisterQZSimpleTaskLua(qz::lua::Registry& r);
 
-// The foundation's components by class name (scene files, add-by-name): "TaskTimer",
-// "EventHandleModel.EventCenter". Idempotent.
+// The foundation's components by class name (scene files, add-by-name), registered once at start
+// by the host (RegisterEverything): "TaskTimer", "EventHandleModel.EventCenter",
+// "Tools.QZSimpleTask", "QZPlat.ThreadPoolScheduler", and for lookup only
+// "QZPlat.MainThreadDispatchHelper", "QZPlat.EngineActivityWatch". Idempotent.
 void RegisterFoundationComponents();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "binding/bindings.h"
 #include "binding/vm.h"
@@ -84,6 +87,38 @@ TEST_F(CrashLuaTest, ScriptsTurnTheHookOffAndOn) {
   Log::Error("hooked twice");
   EXPECT_EQ(CrashLines(cap), 2u);
   EXPECT_EQ(Str("hooked_object"), "host");
+}
+
+// A script error that escapes an engine moment reaches the crash line with its message as the
+// reason and its traceback as the stack, not both run together in the reason.
+TEST_F(CrashLuaTest, ScriptErrorOfAnEngineMomentKeepsMessageAndTracebackApart) {
+  class RunsScript : public qz::engine::Component {
+   public:
+    explicit RunsScript(std::shared_ptr<qz::lua::Vm> vm) : vm_(std::move(vm)) {}
+    void Update() override { vm_->DoString("local function inner() error('bad table') end inner()", "hall"); }
+
+   private:
+    std::shared_ptr<qz::lua::Vm> vm_;
+  };
+  auto host = Engine::Get().CreateObject("host");
+  host->AddComponent<CrashReportBehaviour>();
+  host->AddComponent<RunsScript>(vm_);
+  LogCapture cap;
+  Engine::Get().Step(0.1f);
+  std::vector<nlohmann::json> lines;
+  for (const auto& e : cap.Entries()) {
+    if (e.type == LogType::Error && e.message.rfind("{\"cmd\":\"BuglyReport\"", 0) == 0) {
+      lines.push_back(nlohmann::json::parse(e.message));
+    }
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string reason = lines[0]["reason"];
+  const std::string stack = lines[0]["stack"];
+  EXPECT_EQ(lines[0]["name"], "Exception");
+  EXPECT_NE(reason.find("bad table"), std::string::npos) << reason;
+  EXPECT_EQ(reason.find("stack traceback"), std::string::npos) << reason;
+  EXPECT_EQ(stack.rfind("stack traceback:", 0), 0u) << stack;
+  EXPECT_NE(stack.find("inner"), std::string::npos) << stack;
 }
 
 }  // namespace

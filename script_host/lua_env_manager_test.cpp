@@ -10,6 +10,9 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "platform/crash_report_behaviour.h"
+#include "platform/platform_components.h"
+#include "platform/platform_crash_lua.h"
+#include "script_host/script_host_components.h"
 #include "script_host/script_host_test_support.h"
 #include "script_host/sync_thread_invoke.h"
 #include "tools/scramble/scramble.h"
@@ -135,6 +138,49 @@ TEST_F(HostTest, ScriptsSeeTheHostAsAComponentOfItsObject) {
   EXPECT_EQ(host->LuaEnv()->Global("object_name")->As<std::string>(), "LuaEnvManager");
   EXPECT_TRUE(host->LuaEnv()->Global("enabled")->As<bool>());
   EXPECT_TRUE(host->LuaEnv()->Global("same")->As<bool>());
+}
+
+// The host's own queue and crash component, found the way a script finds any component.
+TEST_F(HostTest, ScriptsReachTheHostsQueueAndCrashComponentByName) {
+  RegisterScriptHostComponents();
+  RegisterPlatformComponents();
+  qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
+  auto host = LuaEnvManager::Instance();
+  host->LuaEnv()->DoString(R"(
+    local object = GameObject.Find("LuaEnvManager")
+    queue = object:GetComponent("SyncThreadInvoke")
+    queue_class = getmetatable(queue).__name
+    same_queue = object:GetComponent("LuaUsage.SyncThreadInvoke") == queue
+    ran = 0
+    queue:PushInvoke(function() ran = ran + 1 end)
+    queue:PushInvoke(function() ran = ran + 10 end)
+    crash = object:GetComponent("CrashReportBehaviour")
+    crash_class = getmetatable(crash).__name
+    crash:UnRegLog()
+  )");
+  auto& vm = *host->LuaEnv();
+  EXPECT_EQ(vm.Global("queue_class")->As<std::string>(), "LuaUsage.SyncThreadInvoke");
+  EXPECT_TRUE(vm.Global("same_queue")->As<bool>());
+  EXPECT_EQ(vm.Global("crash_class")->As<std::string>(), "CrashReportBehaviour");
+  Engine::Get().Step(0.016f);
+  EXPECT_EQ(vm.Global("ran")->As<int>(), 1) << "the host's queue runs one action per frame";
+  Engine::Get().Step(0.016f);
+  EXPECT_EQ(vm.Global("ran")->As<int>(), 11);
+
+  const auto crashLines = [](const LogCapture& cap) {
+    int n = 0;
+    for (const auto& e : cap.Entries()) n += e.message.rfind("{\"cmd\":\"BuglyReport\"", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  {
+    LogCapture cap;
+    qz::engine::Log::Error("while the script has the hook off");
+    EXPECT_EQ(crashLines(cap), 0);
+  }
+  vm.DoString("crash:RegLog()");
+  LogCapture cap;
+  qz::engine::Log::Error("hooked again by the script");
+  EXPECT_EQ(crashLines(cap), 1);
 }
 
 TEST_F(HostTest, InstanceOffTheMainThreadCreatesNothing) {

@@ -7,7 +7,7 @@
 namespace LuaUsage {
 
 void ScriptExecutor::RegisterComponent() {
-  qz::engine::ComponentRegistry::Register<ScriptExecutor>("ScriptExecutor").Field("_scriptText", &ScriptExecutor::_scriptText);
+  qz::engine::ComponentRegistry::Register<ScriptExecutor>("LuaUsage.ScriptExecutor").Field("_scriptText", &ScriptExecutor::_scriptText);
 }
 
 void ScriptExecutor::ExecuteScript() {

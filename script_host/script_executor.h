@@ -18,7 +18,8 @@ class ScriptExecutor : public qz::engine::Component {
 
   void Start() override { ExecuteScript(); }
 
-  // Registers the class for scene files ("ScriptExecutor", field "_scriptText").
+  // Registers the class for scene files ("LuaUsage.ScriptExecutor", also found as
+  // "ScriptExecutor"; field "_scriptText").
   static void RegisterComponent();
 
  private:

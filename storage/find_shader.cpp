@@ -52,5 +52,5 @@ void FindShader::RegisterComponentClass() {
         } else {
           throw std::invalid_argument("ShaderName must be a string");
         }
-      });
+      }, [](const FindShader& f) { return f.ShaderName ? nlohmann::json(*f.ShaderName) : nlohmann::json(nullptr); });
 }

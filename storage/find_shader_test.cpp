@@ -70,10 +70,8 @@ TEST_F(FindShaderTest, SceneFieldsByClassName) {
   EXPECT_FALSE(f.IsParticle);
   EXPECT_FALSE(f.IsSkinMeshRender);
   EXPECT_FALSE(f.ShaderName);
-  for (const auto& [name, set] : cls->fields) {
-    if (name == "ShaderName") set(f, "UI/Default");
-    if (name == "IsImage") set(f, false);
-  }
+  cls->Set(f, "ShaderName", "UI/Default");
+  cls->Set(f, "IsImage", false);
   EXPECT_EQ(f.ShaderName, "UI/Default");
   EXPECT_FALSE(f.IsImage);
 }

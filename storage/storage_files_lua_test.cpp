@@ -1,5 +1,6 @@
 // The file, bundle and archive classes as scripts see them, through the VM.
 #include "storage/storage_files_lua.h"
+#include "storage/storage_components.h"
 
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 
@@ -37,6 +38,7 @@ class StorageFilesLuaTest : public Tools::testing::ScriptTest {
   void SetUp() override {
     Engine::Reset();
     QZPlat::Loom::ResetForTests();
+    RegisterStorageComponents();  // the host does it at start
     qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
     qz::lua::Bindings::Add(&RegisterStorageFilesLua);
     ScriptTest::SetUp();
