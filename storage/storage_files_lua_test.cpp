@@ -4,6 +4,12 @@
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -97,6 +103,51 @@ TEST_F(StorageFilesLuaTest, FileTools) {
   )");
   ASSERT_TRUE(StepUntil("failed"));
   EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+}
+
+// What a script sees of a file that another process is writing: an error naming the file at
+// once, and, when its own write fails, the old file kept.
+TEST_F(StorageFilesLuaTest, FileToolsUnderLocksAndFailedWrites) {
+  const std::string path = (dir_ / "shared.bin").string();
+  std::ofstream(path) << "old";
+  vm_->SetGlobal("PATH", path);
+  {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Run(R"(
+      local ok, err = pcall(Tools.QZFileTools.ReadFile, PATH)
+      assert(not ok, "read a file locked for writing")
+      assert(tostring(err):find(PATH, 1, true) and tostring(err):find("locked"), tostring(err))
+    )");
+    ::close(fd);
+  }
+  Run("assert(Tools.QZFileTools.ReadFile(PATH) == 'old')");
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 3;
+    try {
+      vm_->DoString(R"(
+        ok, err = pcall(Tools.QZFileTools.WriteFile, PATH, string.rep("n", 100000))
+        failedNamingTheFile = not ok and tostring(err):find(PATH, 1, true) ~= nil
+      )");
+      code = vm_->Global("failedNamingTheFile")->As<bool>() ? 0 : 1;
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  Run("assert(Tools.QZFileTools.ReadFile(PATH) == 'old', 'the failed write kept the old file')");
 }
 
 TEST_F(StorageFilesLuaTest, ReadFile) {
