@@ -298,4 +298,34 @@ TEST_F(StorageFilesLuaTest, Zip) {
   EXPECT_TRUE(fs::exists(dir_ / "check/d/e/g.txt"));
 }
 
+// Files of one name in different folders, and folders linked into the tree, as a script zips them.
+TEST_F(StorageFilesLuaTest, ZipKeepsFilesOfOneNameAndWalksLinksOnce) {
+  fs::create_directories(dir_ / "t/x");
+  fs::create_directories(dir_ / "t/y");
+  std::ofstream(dir_ / "t/x/1.txt") << "x";
+  std::ofstream(dir_ / "t/y/1.txt") << "y";
+  fs::create_directory_symlink(dir_ / "t", dir_ / "t/x/loop");
+  Run(R"(
+    local Z = ZipHelper
+    Z.ZipDir(TMP .. "/t", TMP .. "/flat", 6)
+    assert(Z.ZipManyFilesOrDictorys({TMP .. "/t", TMP .. "/t/x/1.txt", TMP .. "/t/y/1.txt"}, TMP .. "/tree.zip") == true)
+    local n = 0
+    for path in pairs(Z.GetAllFies(TMP .. "/t")) do n = n + 1 end
+    assert(n == 2, "the loop is walked once: " .. n)
+  )");
+  const auto count = [](const std::string& archive, const std::string& name) {
+    const std::string cmd = "unzip -Z1 " + archive + " | grep -cx '" + name + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    int n = -1;
+    if (p != nullptr && std::fscanf(p, "%d", &n) != 1) n = -1;
+    if (p != nullptr) pclose(p);
+    return n;
+  };
+  EXPECT_EQ(count((dir_ / "flat.zip").string(), "1.txt"), 2);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "t/x/1.txt"), 1);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "t/y/1.txt"), 1);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "1.txt"), 2);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "t/x/loop/"), 0);
+}
+
 }  // namespace
