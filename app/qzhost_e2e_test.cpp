@@ -116,6 +116,61 @@ TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {
   }
 }
 
+// What the README promises: exit 2 for bad input, with the file or flag named.
+TEST(QzhostEndToEnd, FoldersAndUncountableTimesAreBadInput) {
+  TempFolder t;
+  t.Write("boot.lua", "Application.Quit(0)");
+  fs::create_directories(t.path() / "bootdir.lua");
+  fs::create_directories(t.path() / "app/scene.json");
+  const std::string boot = " --boot " + (t.path() / "boot.lua").string();
+  struct Case {
+    std::string args;
+    std::string needle;
+  };
+  const Case cases[] = {
+      {"--boot " + (t.path() / "bootdir.lua").string(), "bootdir.lua"},
+      {(t.path() / "app").string(), "scene.json"},
+      {"--seconds nan" + boot, "--seconds"},
+      {"--seconds inf" + boot, "--seconds"},
+      {"--fps inf" + boot, "--fps"},
+      {"--fps nan" + boot, "--fps"},
+      {"--fps 1e-300" + boot, "--fps"},
+  };
+  for (const auto& c : cases) {
+    auto o = RunCommand(Qzhost() + " " + c.args);
+    EXPECT_EQ(o.code, 2) << c.args << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.needle), std::string::npos) << c.args << "\n" << o.output;
+  }
+}
+
+// Without --data the run gets a temporary data folder of its own, gone when it ends; a folder
+// given with --data and the app's data/ stay.
+TEST(QzhostEndToEnd, TemporaryDataFolderIsRemovedAtExit) {
+  TempFolder t;
+  t.Write("boot.lua",
+          "print('data=' .. Application.persistentDataPath)\n"
+          "local f = io.open(Application.persistentDataPath .. '/made.txt', 'w') f:write('x') f:close()\n"
+          "Application.Quit(0)");
+  t.Write("hall/data/keep.txt", "k");
+  t.Write("hall/scene.json", R"({"objects":[]})");
+  const auto dataOf = [](const std::string& output) {
+    const auto at = output.find("data=");
+    return at == std::string::npos ? std::string() : output.substr(at + 5, output.find('\n', at) - at - 5);
+  };
+  const std::string boot = " --boot " + (t.path() / "boot.lua").string();
+  for (const char* limit : {" --frames 50", ""}) {
+    auto o = RunCommand(Qzhost() + boot + limit);
+    const std::string data = dataOf(o.output);
+    ASSERT_FALSE(data.empty()) << o.output;
+    EXPECT_FALSE(fs::exists(data)) << data;
+  }
+  auto given = RunCommand(Qzhost() + boot + " --data " + (t.path() / "mine").string());
+  EXPECT_TRUE(fs::exists(t.path() / "mine/made.txt")) << given.output;
+  auto app = RunCommand(Qzhost() + " " + (t.path() / "hall").string() + boot);
+  EXPECT_TRUE(fs::exists(t.path() / "hall/data/made.txt")) << app.output;
+  EXPECT_TRUE(fs::exists(t.path() / "hall/data/keep.txt"));
+}
+
 TEST(QzhostEndToEnd, StrictTurnsABootErrorIntoAFailure) {
   TempFolder t;
   t.Write("boot.lua", "this is not lua");
