@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "platform/crash_report_behaviour.h"
 #include "script_host/builtin_pb.h"
+#include "script_host/script_file_prefix.h"
 #include "script_host/sync_thread_invoke.h"
 
 namespace LuaUsage {
@@ -45,6 +46,12 @@ void WriteHeader(std::vector<std::uint8_t>& bytes, std::uint8_t fill) {
   std::fill(bytes.begin(), bytes.begin() + 13, fill);
   bytes[13] = 0x0D;
   bytes[14] = 0x0A;
+}
+
+// The comment line that wahaha1 writes over a descrambled buffer's header.
+bool StartsWithScriptHeader(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= kHeaderSize && std::all_of(bytes.begin(), bytes.begin() + 13, [](std::uint8_t b) { return b == '-'; }) &&
+         bytes[13] == 0x0D && bytes[14] == 0x0A;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadIfExists(const std::string& path) {
@@ -166,7 +173,13 @@ bool LuaEnvManager::RunInMainIfAlive(std::function<void()> action) {
 void LuaEnvManager::Init() {
   _NativeSrcRoot = ScriptRoot();
   const std::string root = _NativeSrcRoot;
-  _LuaEnv->AddSearcher([root](const std::string& module) { return LoadModule(root, module); });
+  _LuaEnv->AddSearcher([root](const std::string& module) {
+    auto bytes = LoadModule(root, module);
+    // Loaded as the interpreter loads a file: a byte-order mark and a "#" first line are
+    // skipped, in a descrambled module after its comment header.
+    if (bytes) SkipScriptFilePrefix(*bytes, StartsWithScriptHeader(*bytes) ? kHeaderSize : 0);
+    return bytes;
+  });
 }
 
 std::optional<std::vector<std::uint8_t>> LuaEnvManager::NativeOrInnerLoader(const std::string& module) const {
