@@ -286,6 +286,7 @@ TEST_F(HostTest, MissingModuleFailsTheRequireWithTheVmMessage) {
     FAIL() << "require should fail";
   } catch (const qz::lua::LuaError& e) {
     EXPECT_NE(std::string(e.what()).find("module 'no.such.module' not found"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("no file ''"), std::string::npos) << "only places searched: " << e.what();
   }
 }
 
