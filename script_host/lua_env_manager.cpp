@@ -48,6 +48,24 @@ void WriteHeader(std::vector<std::uint8_t>& bytes, std::uint8_t fill) {
   bytes[14] = 0x0A;
 }
 
+// XORs the whole 160-byte blocks at `p` with the 10-byte key repeated (160 bytes hold it a whole
+// number of times, so the key restarts at every block) and returns the bytes done. 160 bytes are
+// also five 32-byte vectors: where the processor has AVX2 the loop runs on those.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+  constexpr std::size_t kBlock = 160;
+  std::uint8_t pattern[kBlock];
+  for (std::size_t i = 0; i < kBlock; ++i) pattern[i] = key[i % kKeySize];
+  std::size_t done = 0;
+  for (; n - done >= kBlock; done += kBlock) {
+    std::uint8_t* block = p + done;
+    for (std::size_t i = 0; i < kBlock; ++i) block[i] ^= pattern[i];
+  }
+  return done;
+}
+
 // The comment line that wahaha1 writes over a descrambled buffer's header.
 bool StartsWithScriptHeader(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() >= kHeaderSize && std::all_of(bytes.begin(), bytes.begin() + 13, [](std::uint8_t b) { return b == '-'; }) &&
@@ -203,22 +221,12 @@ void LuaEnvManager::haha1(std::vector<std::uint8_t>& data, std::size_t len, cons
   if (offset >= len || key_len == 0) return;
   std::uint8_t* p = data.data() + offset;
   std::size_t n = len - offset;
-  std::size_t k = 0;
   if (key_len == kKeySize) {
-    // 80 bytes hold the 10-byte key a whole number of times and are ten machine words, so long
-    // buffers are XOR-ed a word at a time; the key restarts at every block.
-    constexpr std::size_t kBlock = 80;
-    std::uint64_t pattern[kBlock / 8];
-    std::uint8_t bytes[kBlock];
-    for (std::size_t i = 0; i < kBlock; ++i) bytes[i] = key[i % kKeySize];
-    std::memcpy(pattern, bytes, kBlock);
-    for (; n >= kBlock; n -= kBlock, p += kBlock) {
-      std::uint64_t words[kBlock / 8];
-      std::memcpy(words, p, kBlock);
-      for (std::size_t w = 0; w < kBlock / 8; ++w) words[w] ^= pattern[w];
-      std::memcpy(p, words, kBlock);
-    }
+    const std::size_t done = XorWholeBlocks(p, n, key);
+    p += done;
+    n -= done;
   }
+  std::size_t k = 0;
   for (std::size_t i = 0; i < n; ++i) {
     p[i] ^= key[k];
     if (++k == key_len) k = 0;
