@@ -1,6 +1,7 @@
 #include "app/host_runner.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,7 +153,7 @@ int RunHost(const HostOptions& o) {
       std::fprintf(stderr, "qzhost: stopped at the limit after %lld frames\n", static_cast<long long>(result.frames));
       break;
     case qz::engine::RunResult::Reason::Interrupted:
-      code = kExitInterrupted;
+      code = result.signal == SIGTERM ? kExitTerminated : kExitInterrupted;
       break;
   }
   if (o.strict && exceptions->load() > 0 && code == 0) {

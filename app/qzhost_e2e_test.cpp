@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +172,45 @@ TEST(QzhostEndToEnd, TemporaryDataFolderIsRemovedAtExit) {
   auto app = RunCommand(Qzhost() + " " + (t.path() / "hall").string() + boot);
   EXPECT_TRUE(fs::exists(t.path() / "hall/data/made.txt")) << app.output;
   EXPECT_TRUE(fs::exists(t.path() / "hall/data/keep.txt"));
+}
+
+// A run stopped by a signal (Ctrl-C, or SIGTERM from kill or timeout) ends as cleanly as a quit:
+// its temporary data folder goes too.
+TEST(QzhostEndToEnd, SignalledRunRemovesItsTemporaryDataFolder) {
+  TempFolder t;
+  t.Write("boot.lua", "print('data=' .. Application.persistentDataPath) io.stdout:flush()");
+  struct Case {
+    int signal;
+    int code;
+  };
+  for (const Case& c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      const std::string bin = Qzhost(), boot = (t.path() / "boot.lua").string();
+      ::execl(bin.c_str(), bin.c_str(), "--boot", boot.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // The line arrives once the host runs its frames; nothing else ends the run.
+    std::string text;
+    char ch;
+    while (text.find('\n') == std::string::npos && ::read(out[0], &ch, 1) == 1) text += ch;
+    ::kill(child, c.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself: " << c.signal;
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    ASSERT_EQ(text.rfind("data=", 0), 0u) << text;
+    const std::string data = text.substr(5, text.size() - 6);
+    EXPECT_FALSE(fs::exists(data)) << data;
+  }
 }
 
 TEST(QzhostEndToEnd, StrictTurnsABootErrorIntoAFailure) {
