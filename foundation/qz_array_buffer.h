@@ -130,7 +130,7 @@ class QZArrayBuffer {
     CheckRange(buf.size(), offset, n);
     const int32_t first = std::min(n, capacity_ - rd_nxt_);
     std::copy_n(dataBuf_.begin() + rd_nxt_, first, buf.begin() + offset);
-    std::copy_n(dataBuf_.begin(), n - first, buf.begin() + offset + first);
+    if (n > first) std::copy_n(dataBuf_.begin(), n - first, buf.begin() + offset + first);  // wrapped
     readPoint = n == 0 ? rd_nxt_ : Wrap(rd_nxt_ + n);
     writePoint = wr_nxt_;
     return n;
@@ -163,7 +163,7 @@ class QZArrayBuffer {
     }
     const int32_t first = std::min(size, capacity_ - wr_nxt_);
     std::copy_n(buf.begin() + offset, first, dataBuf_.begin() + wr_nxt_);
-    std::copy_n(buf.begin() + offset + first, size - first, dataBuf_.begin());
+    if (size > first) std::copy_n(buf.begin() + offset + first, size - first, dataBuf_.begin());  // wrapped
     wr_nxt_ = Wrap(wr_nxt_ + size);
     space_ -= size;
     available_ += size;
