@@ -51,10 +51,8 @@ void WriteHeader(std::vector<std::uint8_t>& bytes, std::uint8_t fill) {
 // XORs the whole 160-byte blocks at `p` with the 10-byte key repeated (160 bytes hold it a whole
 // number of times, so the key restarts at every block) and returns the bytes done. 160 bytes are
 // also five 32-byte vectors: where the processor has AVX2 the loop runs on those.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+template <int kTag>
+[[gnu::always_inline]] inline std::size_t XorBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
   constexpr std::size_t kBlock = 160;
   std::uint8_t pattern[kBlock];
   for (std::size_t i = 0; i < kBlock; ++i) pattern[i] = key[i % kKeySize];
@@ -65,6 +63,21 @@ std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* k
   }
   return done;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Chosen at the first call rather than by the loader (an ifunc), which sanitizer runtimes do not
+// survive.
+__attribute__((target("avx2"))) std::size_t XorBlocksAvx2(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+  return XorBlocks<1>(p, n, key);
+}
+
+std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? XorBlocksAvx2(p, n, key) : XorBlocks<0>(p, n, key);
+}
+#else
+std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) { return XorBlocks<0>(p, n, key); }
+#endif
 
 // The comment line that wahaha1 writes over a descrambled buffer's header.
 bool StartsWithScriptHeader(const std::vector<std::uint8_t>& bytes) {
