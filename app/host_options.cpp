@@ -1,5 +1,7 @@
 #include "app/host_options.h"
 
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
 
 namespace qz::app {
@@ -24,6 +26,20 @@ T Number(const std::string& flag, const std::string& text, F convert) {
   return value;
 }
 
+// A finite number above 0 (and at least `least`): nan, infinities and values whose frame period
+// or deadline cannot be counted are refused, naming the flag.
+double Seconds(const std::string& flag, const std::string& text, double least) {
+  const double v = Number<double>(flag, text, [](const std::string& s, std::size_t* n) { return std::stod(s, n); });
+  if (!std::isfinite(v) || !(v > 0.0) || v < least) {
+    std::ostringstream limit;
+    limit << flag << ": must be a finite number above 0";
+    if (least > 0) limit << ", at least " << least;
+    limit << ", got " << text;
+    throw std::invalid_argument(limit.str());
+  }
+  return v;
+}
+
 }  // namespace
 
 const char* HostUsage() {
@@ -43,11 +59,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
       o.frames = Number<long long>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stoll(s, n); });
       if (*o.frames <= 0) throw std::invalid_argument("--frames must be positive");
     } else if (a == "--seconds") {
-      o.seconds = Number<double>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stod(s, n); });
-      if (*o.seconds <= 0) throw std::invalid_argument("--seconds must be positive");
+      o.seconds = Seconds(a, Value(args, i), 0.0);
     } else if (a == "--fps") {
-      o.fps = Number<double>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stod(s, n); });
-      if (o.fps <= 0) throw std::invalid_argument("--fps must be positive");
+      o.fps = Seconds(a, Value(args, i), kMinFps);
     } else if (a == "--data") {
       o.dataFolder = Value(args, i);
     } else if (a == "--log-level") {

@@ -8,12 +8,15 @@
 
 namespace qz::app {
 
+// The slowest frame rate qzhost runs: one frame in 1,000 seconds.
+constexpr double kMinFps = 0.001;
+
 struct HostOptions {
   std::string appFolder;                 // empty: none
   std::string bootFile;                  // --boot
   std::optional<std::int64_t> frames;    // --frames
-  std::optional<double> seconds;         // --seconds
-  double fps = 60.0;                     // --fps
+  std::optional<double> seconds;         // --seconds: finite, above 0
+  double fps = 60.0;                     // --fps: finite, at least kMinFps
   std::string dataFolder;                // --data
   std::string logLevel;                  // --log-level (log, warning, error, exception, assert)
   std::vector<std::string> messages;     // --message, each sent once the host is alive

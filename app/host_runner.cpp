@@ -1,6 +1,7 @@
 #include "app/host_runner.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,10 +41,15 @@ class HostMessenger : public qz::engine::Component {
   std::vector<std::string> messages_;
 };
 
+// The whole text of a file the user named; a folder or anything unreadable is bad input.
 std::string ReadText(const fs::path& file) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) throw std::invalid_argument(file.string() + ": is a folder, not a file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::invalid_argument(file.string() + ": cannot read the file");
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::invalid_argument(file.string() + ": cannot read the file");
+  return text;
 }
 
 qz::engine::Handle<LuaUsage::ScriptExecutor> FindBootComponent() {
@@ -74,7 +80,9 @@ void SetUp(const HostOptions& o) {
   if (!o.appFolder.empty()) {
     fs::path scene = fs::path(o.appFolder) / "scene.json";
     std::error_code ec;
-    if (fs::exists(scene, ec)) {
+    if (fs::is_directory(scene, ec)) {
+      throw std::invalid_argument(scene.string() + ": is a folder, not a scene file");
+    } else if (fs::exists(scene, ec)) {
       Engine::Get().LoadScene(scene);
     } else if (o.bootFile.empty()) {
       throw std::invalid_argument(scene.string() + ": missing (an app folder needs a scene.json, or give --boot)");
@@ -145,7 +153,7 @@ int RunHost(const HostOptions& o) {
       std::fprintf(stderr, "qzhost: stopped at the limit after %lld frames\n", static_cast<long long>(result.frames));
       break;
     case qz::engine::RunResult::Reason::Interrupted:
-      code = kExitInterrupted;
+      code = result.signal == SIGTERM ? kExitTerminated : kExitInterrupted;
       break;
   }
   if (o.strict && exceptions->load() > 0 && code == 0) {

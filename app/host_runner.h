@@ -9,7 +9,8 @@ namespace qz::app {
 // Exit codes besides the script's own quit code.
 constexpr int kExitBadInput = 2;      // bad flags, app folder, scene or boot file
 constexpr int kExitStrict = 70;       // --strict and an exception reached the engine log
-constexpr int kExitInterrupted = 130;
+constexpr int kExitInterrupted = 130;  // SIGINT
+constexpr int kExitTerminated = 143;   // SIGTERM
 
 int RunHost(const HostOptions& options);
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +116,100 @@ TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {
     auto o = RunCommand(Qzhost() + " " + c.args);
     EXPECT_NE(o.code, 0) << c.args << "\n" << o.output;
     EXPECT_NE(o.output.find(c.needle), std::string::npos) << c.args << "\n" << o.output;
+  }
+}
+
+// What the README promises: exit 2 for bad input, with the file or flag named.
+TEST(QzhostEndToEnd, FoldersAndUncountableTimesAreBadInput) {
+  TempFolder t;
+  t.Write("boot.lua", "Application.Quit(0)");
+  fs::create_directories(t.path() / "bootdir.lua");
+  fs::create_directories(t.path() / "app/scene.json");
+  const std::string boot = " --boot " + (t.path() / "boot.lua").string();
+  struct Case {
+    std::string args;
+    std::string needle;
+  };
+  const Case cases[] = {
+      {"--boot " + (t.path() / "bootdir.lua").string(), "bootdir.lua"},
+      {(t.path() / "app").string(), "scene.json"},
+      {"--seconds nan" + boot, "--seconds"},
+      {"--seconds inf" + boot, "--seconds"},
+      {"--fps inf" + boot, "--fps"},
+      {"--fps nan" + boot, "--fps"},
+      {"--fps 1e-300" + boot, "--fps"},
+  };
+  for (const auto& c : cases) {
+    auto o = RunCommand(Qzhost() + " " + c.args);
+    EXPECT_EQ(o.code, 2) << c.args << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.needle), std::string::npos) << c.args << "\n" << o.output;
+  }
+}
+
+// Without --data the run gets a temporary data folder of its own, gone when it ends; a folder
+// given with --data and the app's data/ stay.
+TEST(QzhostEndToEnd, TemporaryDataFolderIsRemovedAtExit) {
+  TempFolder t;
+  t.Write("boot.lua",
+          "print('data=' .. Application.persistentDataPath)\n"
+          "local f = io.open(Application.persistentDataPath .. '/made.txt', 'w') f:write('x') f:close()\n"
+          "Application.Quit(0)");
+  t.Write("hall/data/keep.txt", "k");
+  t.Write("hall/scene.json", R"({"objects":[]})");
+  const auto dataOf = [](const std::string& output) {
+    const auto at = output.find("data=");
+    return at == std::string::npos ? std::string() : output.substr(at + 5, output.find('\n', at) - at - 5);
+  };
+  const std::string boot = " --boot " + (t.path() / "boot.lua").string();
+  for (const char* limit : {" --frames 50", ""}) {
+    auto o = RunCommand(Qzhost() + boot + limit);
+    const std::string data = dataOf(o.output);
+    ASSERT_FALSE(data.empty()) << o.output;
+    EXPECT_FALSE(fs::exists(data)) << data;
+  }
+  auto given = RunCommand(Qzhost() + boot + " --data " + (t.path() / "mine").string());
+  EXPECT_TRUE(fs::exists(t.path() / "mine/made.txt")) << given.output;
+  auto app = RunCommand(Qzhost() + " " + (t.path() / "hall").string() + boot);
+  EXPECT_TRUE(fs::exists(t.path() / "hall/data/made.txt")) << app.output;
+  EXPECT_TRUE(fs::exists(t.path() / "hall/data/keep.txt"));
+}
+
+// A run stopped by a signal (Ctrl-C, or SIGTERM from kill or timeout) ends as cleanly as a quit:
+// its temporary data folder goes too.
+TEST(QzhostEndToEnd, SignalledRunRemovesItsTemporaryDataFolder) {
+  TempFolder t;
+  t.Write("boot.lua", "print('data=' .. Application.persistentDataPath) io.stdout:flush()");
+  struct Case {
+    int signal;
+    int code;
+  };
+  for (const Case& c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      const std::string bin = Qzhost(), boot = (t.path() / "boot.lua").string();
+      ::execl(bin.c_str(), bin.c_str(), "--boot", boot.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    // The line arrives once the host runs its frames; nothing else ends the run.
+    std::string text;
+    char ch;
+    while (text.find('\n') == std::string::npos && ::read(out[0], &ch, 1) == 1) text += ch;
+    ::kill(child, c.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(out[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself: " << c.signal;
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    ASSERT_EQ(text.rfind("data=", 0), 0u) << text;
+    const std::string data = text.substr(5, text.size() - 6);
+    EXPECT_FALSE(fs::exists(data)) << data;
   }
 }
 

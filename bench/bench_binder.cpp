@@ -95,5 +95,6 @@ QZ_BENCH_COST_GOAL(script_calls_bound_vs_cfunction, "BM_ScriptCallsBoundFunction
 
 }  // namespace
 
+// Under load the ratio ranges from 1.29 to 1.47 from run to run, so the goal stays at 1.5.
 QZ_BENCH_COST_GOAL(binder_call_vs_pcall, "BM_BinderCall", "BM_RawPcall", "<=", 1.5);
 QZ_BENCH_MAIN();

@@ -174,6 +174,8 @@ BENCHMARK(BM_HandOverPlainDeque)->UseRealTime();
 
 }  // namespace
 
+// A write and a read are two copies against one memcpy; under load the ratio ranges from 0.69 to
+// 0.82 from run to run, so a goal of 0.7 would fail on noise.
 QZ_BENCH_SPEED_GOAL(ring_1k_vs_memcpy, "BM_RingBufferWriteRead1K", "BM_Memcpy1K", ">=", 0.5);
 QZ_BENCH_SPEED_GOAL(gb2312_64k_vs_iconv, "BM_Gb2312EncodeDecode64K", "BM_BareIconv64K", ">=", 0.8);
 QZ_BENCH_SPEED_GOAL(handover_4p_vs_locked_deque, "BM_HandOverFrom4Producers/real_time", "BM_HandOverPlainDeque/real_time",

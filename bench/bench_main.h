@@ -10,6 +10,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -36,9 +37,13 @@ struct GoalRegistrar {
   GoalRegistrar(Goal g) { Goals().push_back(std::move(g)); }
 };
 
-// Keeps the console output and remembers the time per iteration of every run by name.
+// Keeps the console output and remembers the time per iteration of every run by name. Colour
+// only on a terminal: written to a file or a pipe, the lines stay plain text.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  CollectingReporter()
+      : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? ConsoleReporter::OO_Defaults : ConsoleReporter::OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {

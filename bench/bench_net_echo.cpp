@@ -313,7 +313,7 @@ BENCHMARK(BM_PlainSocketBurst)->Arg(64)->UseRealTime()->Unit(benchmark::kMicrose
 
 // Two thread hand-offs per round trip (to the sender, from the receive thread) on top of the
 // kernel's loopback: at most three times a bare blocking socket. A burst amortises them: at most
-// twice.
+// twice (under load a burst ranges from 0.94 to 1.72 times from run to run).
 QZ_BENCH_COST_GOAL(net_echo_round_trip_vs_plain_socket, "BM_ConnectionRoundTrip/64/real_time",
                    "BM_PlainSocketRoundTrip/64/real_time",
                    "<=", 3.0);

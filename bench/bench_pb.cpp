@@ -202,5 +202,6 @@ BENCHMARK(BM_PbDynamicRoundTrip);
 
 }  // namespace
 
+// Under load the ratio ranges from 1.5 to 2.9 from run to run, so the goal stays at 3.
 QZ_BENCH_COST_GOAL(pb_lua_vs_dynamic_message, "BM_PbLuaRoundTrip", "BM_PbDynamicRoundTrip", "<=", 3.0);
 QZ_BENCH_MAIN();

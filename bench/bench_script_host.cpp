@@ -47,5 +47,5 @@ BENCHMARK(BM_Memcpy);
 
 }  // namespace
 
-QZ_BENCH_SPEED_GOAL(descramble_1m_vs_memcpy, "BM_Descramble", "BM_Memcpy", ">=", 0.5);
+QZ_BENCH_SPEED_GOAL(descramble_1m_vs_memcpy, "BM_Descramble", "BM_Memcpy", ">=", 0.8);
 QZ_BENCH_MAIN();

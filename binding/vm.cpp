@@ -60,6 +60,23 @@ int SearchModuleImpl(lua_State* L) {
   return 2;
 }
 
+// package.searchers entry wrapping one of Lua's file searchers. Upvalue 1: the searcher, upvalue
+// 2: the package field it searches ("path" or "cpath"). While that field names no place, it
+// finds nothing and says nothing, so a missing module's message lists only places searched.
+int SearchWhenPathsGiven(lua_State* L) {
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, lua_tostring(L, lua_upvalueindex(2)));
+  std::size_t n = 0;
+  const char* paths = lua_isstring(L, -1) ? lua_tolstring(L, -1, &n) : nullptr;
+  const bool none = paths == nullptr || std::string_view(paths, n).find_first_not_of(';') == std::string_view::npos;
+  lua_pop(L, 2);
+  if (none) return 0;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
+}
+
 // Walks a dotted path from the globals. Arg 1: the path. Returns the value or nil.
 int WalkPath(lua_State* L) {
   size_t n = 0;
@@ -112,7 +129,16 @@ void Vm::Open() {
   lua_setfield(L_, -2, "path");
   lua_pushlstring(L_, cpath.data(), cpath.size());
   lua_setfield(L_, -2, "cpath");
-  lua_pop(L_, 1);
+  // Lua's searchers after preload: the Lua file searcher, then the two C ones.
+  lua_getfield(L_, -1, "searchers");
+  const char* const searched[] = {"path", "cpath", "cpath"};
+  for (int i = 0; i < 3; ++i) {
+    lua_rawgeti(L_, -1, i + 2);
+    lua_pushstring(L_, searched[i]);
+    lua_pushcclosure(L_, &SearchWhenPathsGiven, 2);
+    lua_rawseti(L_, -2, i + 2);
+  }
+  lua_pop(L_, 2);
 
   lua_newtable(L_);
   lua_newtable(L_);

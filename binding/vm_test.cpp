@@ -254,6 +254,32 @@ TEST(Vm, MissingModuleNamesEverySearcher) {
   }
 }
 
+// The file searchers speak only of places they searched: with package.path or package.cpath
+// empty they say nothing; once a place is given, it is listed.
+TEST(Vm, MissingModuleListsOnlyThePlacesSearched) {
+  auto vm = Vm::Create();
+  vm->DoString(R"(
+    package.path, package.cpath = "", ""
+    local ok, err = pcall(require, "gone.away")
+    assert(not ok and err:find("module 'gone.away' not found", 1, true), err)
+    assert(err:find("no field package.preload['gone.away']", 1, true), err)
+    assert(not err:find("no file", 1, true), err)
+    package.path, package.cpath = ";;", ";"
+    ok, err = pcall(require, "gone.away")
+    assert(not err:find("no file", 1, true), err)
+    package.path, package.cpath = "", ""
+  )");
+  vm->AddPath("/nonexistent/?.lua");
+  vm->AddCPath("/nonexistent/?.so");
+  vm->DoString(R"(
+    local ok, err = pcall(require, "gone.away")
+    assert(not ok and err:find("no file '/nonexistent/gone/away.lua'", 1, true), err)
+    assert(err:find("no file '/nonexistent/gone/away.so'", 1, true), err)
+    assert(err:find("no file '/nonexistent/gone.so'", 1, true), err)
+    assert(not err:find("no file ''", 1, true), err)
+  )");
+}
+
 TEST(Vm, SearcherFailureIsAScriptError) {
   auto vm = Vm::Create();
   vm->AddSearcher([](const std::string&) -> std::optional<std::vector<uint8_t>> {

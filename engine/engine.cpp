@@ -25,9 +25,10 @@ constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // the real-time driver never ste
 // Tolerance for comparing accumulated float frame times with due times.
 constexpr double kTimeEpsilon = 1e-6;
 
-std::atomic<bool> gInterrupted{false};
+// The signal that stopped the real-time loop (SIGINT or SIGTERM), 0 while none came.
+std::atomic<int> gInterrupted{0};
 
-extern "C" void OnSigint(int) { gInterrupted.store(true); }
+extern "C" void OnSigint(int sig) { gInterrupted.store(sig); }
 
 }  // namespace
 
@@ -576,21 +577,25 @@ RunResult Engine::RunRealTime(const RunOptions& opts) {
   if (!(opts.fps > 0.0) || !std::isfinite(opts.fps)) throw std::invalid_argument("fps must be above 0");
   using Clock = std::chrono::steady_clock;
   struct sigaction previous {};
+  struct sigaction previousTerm {};
   if (opts.handleSigint) {
-    gInterrupted.store(false);
+    gInterrupted.store(0);
     struct sigaction sa {};
     sa.sa_handler = OnSigint;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &previous);
+    // A polite stop (kill, timeout, a service manager) ends the run as cleanly as Ctrl-C.
+    sigaction(SIGTERM, &sa, &previousTerm);
   }
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / opts.fps));
   const auto start = Clock::now();
   auto last = start;
   auto next = start;
-  RunResult result{RunResult::Reason::Quit, 0, 0};
+  RunResult result{RunResult::Reason::Quit, 0, 0, 0};
   for (bool first = true;; first = false) {
-    if (opts.handleSigint && gInterrupted.load()) {
+    if (opts.handleSigint && gInterrupted.load() != 0) {
       result.reason = RunResult::Reason::Interrupted;
+      result.signal = gInterrupted.load();
       break;
     }
     if (IsQuitRequested()) {
@@ -615,7 +620,10 @@ RunResult Engine::RunRealTime(const RunOptions& opts) {
     if (next < after) next = after;
     std::this_thread::sleep_until(next);
   }
-  if (opts.handleSigint) sigaction(SIGINT, &previous, nullptr);
+  if (opts.handleSigint) {
+    sigaction(SIGINT, &previous, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+  }
   ApplicationQuit();
   result.quitCode = QuitCode();
   return result;

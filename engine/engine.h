@@ -44,7 +44,7 @@ struct RunOptions {
   double fps = 60.0;                     // frames per second (> 0)
   std::optional<std::int64_t> maxFrames; // stop after this many frames
   std::optional<double> maxSeconds;      // stop after this much real time
-  bool handleSigint = true;              // SIGINT stops the loop (handler restored afterwards)
+  bool handleSigint = true;              // SIGINT and SIGTERM stop the loop (handlers restored afterwards)
 };
 
 struct RunResult {
@@ -52,6 +52,7 @@ struct RunResult {
   Reason reason;
   int quitCode;            // the code given to Quit (0 otherwise)
   std::int64_t frames;     // frames run by this call
+  int signal = 0;          // Interrupted: the signal that stopped the run (SIGINT or SIGTERM)
 };
 
 using QuittingId = std::uint64_t;

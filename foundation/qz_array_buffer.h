@@ -54,9 +54,18 @@ class QZArrayBuffer {
     if (capacity_ > 0 && rd_nxt_ == capacity_) rd_nxt_ = 0;
   }
 
-  int32_t Space() const { return space_; }
-  int32_t Available() const { return available_; }
-  int32_t Capacity() const { return capacity_; }
+  int32_t Space() const {
+    CheckAlive();
+    return space_;
+  }
+  int32_t Available() const {
+    CheckAlive();
+    return available_;
+  }
+  int32_t Capacity() const {
+    CheckAlive();
+    return capacity_;
+  }
 
   // Reallocates to `value` elements keeping the unread ones (moved to index 0). Nothing happens for
   // 0, for less than Available, or for the current capacity.
@@ -75,10 +84,8 @@ class QZArrayBuffer {
 
   // Empties the buffer; the storage (and so the capacity) is kept.
   void Clear() {
-    rd_nxt_ = 0;
-    wr_nxt_ = 0;
-    available_ = 0;
-    space_ = capacity_;
+    CheckAlive();
+    Reset();
   }
 
   // Exactly `size` elements from the read position, or nothing when fewer are available (or `size`
@@ -123,7 +130,7 @@ class QZArrayBuffer {
     CheckRange(buf.size(), offset, n);
     const int32_t first = std::min(n, capacity_ - rd_nxt_);
     std::copy_n(dataBuf_.begin() + rd_nxt_, first, buf.begin() + offset);
-    std::copy_n(dataBuf_.begin(), n - first, buf.begin() + offset + first);
+    if (n > first) std::copy_n(dataBuf_.begin(), n - first, buf.begin() + offset + first);  // wrapped
     readPoint = n == 0 ? rd_nxt_ : Wrap(rd_nxt_ + n);
     writePoint = wr_nxt_;
     return n;
@@ -156,15 +163,16 @@ class QZArrayBuffer {
     }
     const int32_t first = std::min(size, capacity_ - wr_nxt_);
     std::copy_n(buf.begin() + offset, first, dataBuf_.begin() + wr_nxt_);
-    std::copy_n(buf.begin() + offset + first, size - first, dataBuf_.begin());
+    if (size > first) std::copy_n(buf.begin() + offset + first, size - first, dataBuf_.begin());  // wrapped
     wr_nxt_ = Wrap(wr_nxt_ + size);
     space_ -= size;
     available_ += size;
   }
 
-  // Clear(), then drop the storage. Any later use throws std::logic_error.
+  // Clear(), then drop the storage. Any later use throws std::logic_error, except DestroySelf
+  // itself, which does nothing the second time.
   void DestroySelf() {
-    Clear();
+    Reset();
     dataBuf_.clear();
     dataBuf_.shrink_to_fit();
     capacity_ = 0;
@@ -173,6 +181,13 @@ class QZArrayBuffer {
   }
 
  private:
+  void Reset() {
+    rd_nxt_ = 0;
+    wr_nxt_ = 0;
+    available_ = 0;
+    space_ = capacity_;
+  }
+
   int32_t Wrap(int32_t pos) const { return pos >= capacity_ ? pos - capacity_ : pos; }
 
   static int32_t ClampLen(size_t n) { return n > size_t{INT32_MAX} ? INT32_MAX : static_cast<int32_t>(n); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <numeric>
 
 namespace Tools {
@@ -147,8 +149,20 @@ TEST(QZArrayBuffer, UseAfterDestroySelfIsAnError) {
   QZArrayBuffer<uint8_t> buf(8);
   buf.Write(Seq(0, 2));
   buf.DestroySelf();
-  EXPECT_THROW(buf.Write(Seq(0, 1)), std::logic_error);
-  EXPECT_THROW(buf.Read(1), std::logic_error);
+  std::vector<uint8_t> out(4);
+  const std::pair<const char*, std::function<void()>> uses[] = {
+      {"Write", [&] { buf.Write(Seq(0, 1)); }},
+      {"Read", [&] { buf.Read(1); }},
+      {"Peek", [&] { buf.Peek(1); }},
+      {"Read(buf)", [&] { buf.Read(std::span<uint8_t>(out)); }},
+      {"SetCapacity", [&] { buf.SetCapacity(16); }},
+      {"Clear", [&] { buf.Clear(); }},
+      {"Space", [&] { (void)buf.Space(); }},
+      {"Available", [&] { (void)buf.Available(); }},
+      {"Capacity", [&] { (void)buf.Capacity(); }},
+  };
+  for (const auto& [name, use] : uses) EXPECT_THROW(use(), std::logic_error) << name;
+  EXPECT_NO_THROW(buf.DestroySelf()) << "a second DestroySelf is harmless";
 }
 
 TEST(QZArrayBuffer, ZeroCapacityHoldsNothing) {

@@ -663,9 +663,13 @@ TEST_F(NetSocketLuaTest, HandlersAddedThroughObserversRunOnTheMainThread) {
   ASSERT_TRUE(StepUntil("#got == 4"));
   StepFrames(3);
   std::string seen = Seen();
-  EXPECT_NE(seen.find("main:88,1 pair:89,2"), std::string::npos) << seen;
+  // One connection's packets keep their order; the other connection's may fall anywhere between.
+  const auto main88 = seen.find("main:88,1"), pair89 = seen.find("pair:89,2"), other91 = seen.find("other:91,0");
+  EXPECT_NE(main88, std::string::npos) << seen;
+  EXPECT_NE(pair89, std::string::npos) << seen;
+  EXPECT_NE(other91, std::string::npos) << seen;
+  EXPECT_TRUE(main88 < pair89 && pair89 < other91) << seen;
   EXPECT_NE(seen.find("plain:90,1"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("other:91,0"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("default:"), std::string::npos) << "removed through the same field";
   EXPECT_FALSE(capture.Contains("off its own thread"));
   EXPECT_EQ(capture.Count(LogType::Exception), 0u);

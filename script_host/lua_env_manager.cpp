@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "platform/crash_report_behaviour.h"
 #include "script_host/builtin_pb.h"
+#include "script_host/script_file_prefix.h"
 #include "script_host/sync_thread_invoke.h"
 
 namespace LuaUsage {
@@ -45,6 +46,43 @@ void WriteHeader(std::vector<std::uint8_t>& bytes, std::uint8_t fill) {
   std::fill(bytes.begin(), bytes.begin() + 13, fill);
   bytes[13] = 0x0D;
   bytes[14] = 0x0A;
+}
+
+// XORs the whole 160-byte blocks at `p` with the 10-byte key repeated (160 bytes hold it a whole
+// number of times, so the key restarts at every block) and returns the bytes done. 160 bytes are
+// also five 32-byte vectors: where the processor has AVX2 the loop runs on those.
+template <int kTag>
+[[gnu::always_inline]] inline std::size_t XorBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+  constexpr std::size_t kBlock = 160;
+  std::uint8_t pattern[kBlock];
+  for (std::size_t i = 0; i < kBlock; ++i) pattern[i] = key[i % kKeySize];
+  std::size_t done = 0;
+  for (; n - done >= kBlock; done += kBlock) {
+    std::uint8_t* block = p + done;
+    for (std::size_t i = 0; i < kBlock; ++i) block[i] ^= pattern[i];
+  }
+  return done;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Chosen at the first call rather than by the loader (an ifunc), which sanitizer runtimes do not
+// survive.
+__attribute__((target("avx2"))) std::size_t XorBlocksAvx2(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+  return XorBlocks<1>(p, n, key);
+}
+
+std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? XorBlocksAvx2(p, n, key) : XorBlocks<0>(p, n, key);
+}
+#else
+std::size_t XorWholeBlocks(std::uint8_t* p, std::size_t n, const std::uint8_t* key) { return XorBlocks<0>(p, n, key); }
+#endif
+
+// The comment line that wahaha1 writes over a descrambled buffer's header.
+bool StartsWithScriptHeader(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= kHeaderSize && std::all_of(bytes.begin(), bytes.begin() + 13, [](std::uint8_t b) { return b == '-'; }) &&
+         bytes[13] == 0x0D && bytes[14] == 0x0A;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadIfExists(const std::string& path) {
@@ -166,7 +204,13 @@ bool LuaEnvManager::RunInMainIfAlive(std::function<void()> action) {
 void LuaEnvManager::Init() {
   _NativeSrcRoot = ScriptRoot();
   const std::string root = _NativeSrcRoot;
-  _LuaEnv->AddSearcher([root](const std::string& module) { return LoadModule(root, module); });
+  _LuaEnv->AddSearcher([root](const std::string& module) {
+    auto bytes = LoadModule(root, module);
+    // Loaded as the interpreter loads a file: a byte-order mark and a "#" first line are
+    // skipped, in a descrambled module after its comment header.
+    if (bytes) SkipScriptFilePrefix(*bytes, StartsWithScriptHeader(*bytes) ? kHeaderSize : 0);
+    return bytes;
+  });
 }
 
 std::optional<std::vector<std::uint8_t>> LuaEnvManager::NativeOrInnerLoader(const std::string& module) const {
@@ -190,22 +234,12 @@ void LuaEnvManager::haha1(std::vector<std::uint8_t>& data, std::size_t len, cons
   if (offset >= len || key_len == 0) return;
   std::uint8_t* p = data.data() + offset;
   std::size_t n = len - offset;
-  std::size_t k = 0;
   if (key_len == kKeySize) {
-    // 80 bytes hold the 10-byte key a whole number of times and are ten machine words, so long
-    // buffers are XOR-ed a word at a time; the key restarts at every block.
-    constexpr std::size_t kBlock = 80;
-    std::uint64_t pattern[kBlock / 8];
-    std::uint8_t bytes[kBlock];
-    for (std::size_t i = 0; i < kBlock; ++i) bytes[i] = key[i % kKeySize];
-    std::memcpy(pattern, bytes, kBlock);
-    for (; n >= kBlock; n -= kBlock, p += kBlock) {
-      std::uint64_t words[kBlock / 8];
-      std::memcpy(words, p, kBlock);
-      for (std::size_t w = 0; w < kBlock / 8; ++w) words[w] ^= pattern[w];
-      std::memcpy(p, words, kBlock);
-    }
+    const std::size_t done = XorWholeBlocks(p, n, key);
+    p += done;
+    n -= done;
   }
+  std::size_t k = 0;
   for (std::size_t i = 0; i < n; ++i) {
     p[i] ^= key[k];
     if (++k == key_len) k = 0;

@@ -287,6 +287,43 @@ TEST_F(HostTest, LoaderPlacesInOrder) {
   }
 }
 
+// Module files saved with a byte-order mark or a "#" first line load as the interpreter loads such
+// files, from every place and also when scrambled (the mark then follows the comment header).
+TEST_F(HostTest, ModulesSkipAByteOrderMarkAndAHashFirstLine) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string body = "local n = #'abc'\nreturn {n = n, line = debug.getinfo(1, 'l').currentline}";
+  struct Case {
+    std::string prefix;
+    int line;  // of the return statement
+  };
+  const Case prefixes[] = {{"", 2}, {bom, 2}, {"#!/usr/bin/env lua\n", 3}, {bom + "# made by the build\r\n", 3}};
+  auto host = LuaEnvManager::Instance();
+  int n = 0;
+  for (const Case& p : prefixes) {
+    for (const char* where : {"asset", "root", "resources", "scrambled"}) {
+      const std::string module = "bom" + std::to_string(n++);
+      const std::string code = p.prefix + body;
+      const std::string w = where;
+      if (w == "asset") WriteFile(Asset("k/" + module + ".lua"), code);
+      if (w == "root") WriteFile(ScriptRoot() / "k" / (module + ".luac"), code);
+      if (w == "resources") WriteFile(ScriptRoot() / "Resources" / "k" / (module + ".luac"), code);
+      if (w == "scrambled") WriteFile(ScriptRoot() / "k" / (module + ".luac"), qz::tools::Scramble(Bytes(code), kEvenKey));
+      try {
+        host->LuaEnv()->DoString("local m = require 'k." + module + "'; n, line = m.n, m.line");
+      } catch (const qz::lua::LuaError& e) {
+        ADD_FAILURE() << w << " " << module << ": " << e.what();
+        continue;
+      }
+      EXPECT_EQ(host->LuaEnv()->Global("n")->As<int>(), 3) << w << " " << module;
+      // A scrambled module's payload starts on line 2, after the comment header.
+      EXPECT_EQ(host->LuaEnv()->Global("line")->As<int>(), p.line + (w == "scrambled" ? 1 : 0)) << w << " " << module;
+    }
+  }
+  // Only at the start: a mark further on is the script's own fault.
+  WriteFile(ScriptRoot() / "k" / "late.luac", "return 1\n" + bom);
+  EXPECT_THROW(host->LuaEnv()->DoString("require 'k.late'"), qz::lua::LuaError);
+}
+
 TEST_F(HostTest, MissingModuleFailsTheRequireWithTheVmMessage) {
   auto host = LuaEnvManager::Instance();
   EXPECT_FALSE(host->NativeOrInnerLoader("no.such.module"));
@@ -295,6 +332,7 @@ TEST_F(HostTest, MissingModuleFailsTheRequireWithTheVmMessage) {
     FAIL() << "require should fail";
   } catch (const qz::lua::LuaError& e) {
     EXPECT_NE(std::string(e.what()).find("module 'no.such.module' not found"), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("no file ''"), std::string::npos) << "only places searched: " << e.what();
   }
 }
 

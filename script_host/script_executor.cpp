@@ -3,6 +3,7 @@
 #include "binding/vm.h"
 #include "engine/component_registry.h"
 #include "script_host/lua_env_manager.h"
+#include "script_host/script_file_prefix.h"
 
 namespace LuaUsage {
 
@@ -13,7 +14,11 @@ void ScriptExecutor::RegisterComponent() {
 void ScriptExecutor::ExecuteScript() {
   if (_scriptText.empty()) return;
   auto host = LuaEnvManager::Instance();
-  host->LuaEnv()->DoString(_scriptText, "chunk");
+  // Boot files are often saved by editors with a byte-order mark, or carry a "#!" line: skipped
+  // as the interpreter skips them in a file.
+  std::string text = _scriptText;
+  SkipScriptFilePrefix(text);
+  host->LuaEnv()->DoString(text, "chunk");
 }
 
 std::shared_ptr<qz::engine::Routine> ScriptExecutor::DelayExecute(qz::engine::Yield wait) {

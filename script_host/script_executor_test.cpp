@@ -37,6 +37,28 @@ TEST_F(BootTest, BootTextRunsAsChunkWithTheHostReady) {
   EXPECT_EQ(vm->Global("where")->As<std::string>(), "chunk");
 }
 
+TEST_F(BootTest, ByteOrderMarkAndHashLineOfABootFileAreSkipped) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"mark", "\xEF\xBB\xBFran = 'mark'; line = debug.getinfo(1, 'l').currentline"},
+      {"hash", "#!/usr/bin/env lua\nran = 'hash'; line = debug.getinfo(1, 'l').currentline"},
+      {"both", "\xEF\xBB\xBF# boot\r\nran = 'both'; line = debug.getinfo(1, 'l').currentline"},
+  };
+  for (const Case& c : cases) {
+    LogCapture capture;
+    Boot(c.text);
+    EXPECT_EQ(capture.Count(LogType::Exception), 0) << c.name;
+    auto vm = LuaEnvManager::Instance()->LuaEnv();
+    ASSERT_TRUE(vm->Global("ran")) << c.name;
+    EXPECT_EQ(vm->Global("ran")->As<std::string>(), c.name);
+    EXPECT_EQ(vm->Global("line")->As<int>(), std::string(c.name) == "mark" ? 1 : 2) << "lines keep their numbers";
+    vm->DoString("ran = nil");
+  }
+}
+
 TEST_F(BootTest, SyntaxErrorLeavesOneExceptionEntryAndNothingElse) {
   LogCapture cap;
   Boot("x = 1\nthis is not lua");

@@ -90,7 +90,31 @@ bool ParseBool(std::string_view piece) {
   throw std::invalid_argument(kFormatError);
 }
 
-std::vector<std::string_view> Split(std::string_view text, char sep) {
+// The UTF-8 form of a separator character, so that it never matches part of another character.
+std::string Utf8Of(char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    throw std::invalid_argument("a separator is one character, got the code U+" + std::to_string(static_cast<std::uint32_t>(c)));
+  }
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> out;
   size_t start = 0;
   while (true) {
@@ -100,16 +124,16 @@ std::vector<std::string_view> Split(std::string_view text, char sep) {
       return out;
     }
     out.push_back(text.substr(start, at - start));
-    start = at + 1;
+    start = at + sep.size();
   }
 }
 
 template <class T, class F>
-std::string JoinAll(const T& items, char sep, F&& text) {
+std::string JoinAll(const T& items, std::string_view sep, F&& text) {
   std::string out;
   bool first = true;
   for (const auto& item : items) {
-    if (!first) out.push_back(sep);
+    if (!first) out.append(sep);
     first = false;
     out += text(item);
   }
@@ -284,33 +308,62 @@ std::string QZDataSave::GetString(std::string_view key, std::string_view default
 
 void QZDataSave::SetIntArray(std::string_view key, std::span<const int> intArray) {
   if (intArray.empty()) return;
-  SetString(key, JoinAll(intArray, '|', [](int v) { return std::to_string(v); }));
+  SetString(key, JoinAll(intArray, "|", [](int v) { return std::to_string(v); }));
+}
+
+char32_t QZDataSave::SeparatorOf(std::string_view text) {
+  const auto refuse = [&text]() -> char32_t {
+    throw std::invalid_argument("a separator is one character, got \"" + std::string(text) + "\"");
+  };
+  if (text.empty()) return refuse();
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    length = 1, c = lead;
+  } else if (lead >= 0xC2 && lead < 0xE0) {
+    length = 2, c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
+    length = 3, c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
+    length = 4, c = lead & 0x07;
+  }
+  if (length == 0 || text.size() != length) return refuse();
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return refuse();
+    c = c << 6 | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond U+10FFFF are no characters.
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return refuse();
+  return c;
 }
 
 void QZDataSave::SetFloatArray(std::string_view key, std::span<const float> floatArray) {
   if (floatArray.empty()) return;
-  SetString(key, JoinAll(floatArray, '|', [](float v) { return FormatFloat(v); }));
+  SetString(key, JoinAll(floatArray, "|", [](float v) { return FormatFloat(v); }));
 }
 
 void QZDataSave::SetBoolArray(std::string_view key, const std::vector<bool>& boolArray) {
   if (boolArray.empty()) return;
-  SetString(key, JoinAll(boolArray, '|', [](bool v) { return std::string(v ? "True" : "False"); }));
+  SetString(key, JoinAll(boolArray, "|", [](bool v) { return std::string(v ? "True" : "False"); }));
 }
 
-void QZDataSave::SetStringArray(std::string_view key, char separator, const std::vector<std::string>& stringArray) {
+void QZDataSave::SetStringArray(std::string_view key, char32_t separator, const std::vector<std::string>& stringArray) {
   if (stringArray.empty()) return;
-  SetString(key, JoinAll(stringArray, separator, [](const std::string& v) -> const std::string& { return v; }));
+  SetString(key, JoinAll(stringArray, Utf8Of(separator), [](const std::string& v) -> const std::string& { return v; }));
 }
 
 void QZDataSave::SetStringArray(std::string_view key, const std::vector<std::string>& stringArray) {
-  SetStringArray(key, '\n', stringArray);
+  SetStringArray(key, U'\n', stringArray);
 }
 
 std::vector<int> QZDataSave::GetIntArray(std::string_view key) {
   std::vector<int> out;
   if (!HasKey(key)) return out;
   std::string text = GetString(key);
-  for (auto piece : Split(text, '|')) out.push_back(ParseInt(piece));
+  for (auto piece : Split(text, "|")) out.push_back(ParseInt(piece));
   return out;
 }
 
@@ -324,7 +377,7 @@ std::vector<float> QZDataSave::GetFloatArray(std::string_view key) {
   std::vector<float> out;
   if (!HasKey(key)) return out;
   std::string text = GetString(key);
-  for (auto piece : Split(text, '|')) out.push_back(ParseFloat(piece));
+  for (auto piece : Split(text, "|")) out.push_back(ParseFloat(piece));
   return out;
 }
 
@@ -338,7 +391,7 @@ std::vector<bool> QZDataSave::GetBoolArray(std::string_view key) {
   std::vector<bool> out;
   if (!HasKey(key)) return out;
   std::string text = GetString(key);
-  for (auto piece : Split(text, '|')) out.push_back(ParseBool(piece));
+  for (auto piece : Split(text, "|")) out.push_back(ParseBool(piece));
   return out;
 }
 
@@ -348,15 +401,15 @@ std::vector<bool> QZDataSave::GetBoolArray(std::string_view key, bool defaultVal
   return std::vector<bool>(static_cast<size_t>(defaultSize), defaultValue);
 }
 
-std::vector<std::string> QZDataSave::GetStringArray(std::string_view key, char separator) {
+std::vector<std::string> QZDataSave::GetStringArray(std::string_view key, char32_t separator) {
   std::vector<std::string> out;
   if (!HasKey(key)) return out;
   std::string text = GetString(key);
-  for (auto piece : Split(text, separator)) out.emplace_back(piece);
+  for (auto piece : Split(text, Utf8Of(separator))) out.emplace_back(piece);
   return out;
 }
 
-std::vector<std::string> QZDataSave::GetStringArray(std::string_view key, char separator,
+std::vector<std::string> QZDataSave::GetStringArray(std::string_view key, char32_t separator,
                                                     std::string_view defaultValue, int defaultSize) {
   if (HasKey(key)) return GetStringArray(key, separator);
   CheckSize(defaultSize);
@@ -365,7 +418,7 @@ std::vector<std::string> QZDataSave::GetStringArray(std::string_view key, char s
 
 std::vector<std::string> QZDataSave::GetStringArray(std::string_view key, std::string_view defaultValue,
                                                     int defaultSize) {
-  return GetStringArray(key, '\n', defaultValue, defaultSize);
+  return GetStringArray(key, U'\n', defaultValue, defaultSize);
 }
 
 void QZDataSave::SetVector3(std::string_view key, Vector3 vector) {

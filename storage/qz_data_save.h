@@ -68,7 +68,10 @@ class QZDataSave {
   void SetIntArray(std::string_view key, std::span<const int> intArray);
   void SetFloatArray(std::string_view key, std::span<const float> floatArray);
   void SetBoolArray(std::string_view key, const std::vector<bool>& boolArray);
-  void SetStringArray(std::string_view key, char separator, const std::vector<std::string>& stringArray);
+  // A separator is one character (a code point, "，" as well as ","); the text is joined and split
+  // at its UTF-8 form, so it never splits another character. Throws std::invalid_argument for a
+  // surrogate or a value beyond U+10FFFF.
+  void SetStringArray(std::string_view key, char32_t separator, const std::vector<std::string>& stringArray);
   void SetStringArray(std::string_view key, const std::vector<std::string>& stringArray);
 
   std::vector<int> GetIntArray(std::string_view key);
@@ -77,8 +80,8 @@ class QZDataSave {
   std::vector<float> GetFloatArray(std::string_view key, float defaultValue, int defaultSize);
   std::vector<bool> GetBoolArray(std::string_view key);
   std::vector<bool> GetBoolArray(std::string_view key, bool defaultValue, int defaultSize);
-  std::vector<std::string> GetStringArray(std::string_view key, char separator = '\n');
-  std::vector<std::string> GetStringArray(std::string_view key, char separator, std::string_view defaultValue,
+  std::vector<std::string> GetStringArray(std::string_view key, char32_t separator = U'\n');
+  std::vector<std::string> GetStringArray(std::string_view key, char32_t separator, std::string_view defaultValue,
                                           int defaultSize);
   std::vector<std::string> GetStringArray(std::string_view key, std::string_view defaultValue, int defaultSize);
 
@@ -86,6 +89,10 @@ class QZDataSave {
   Vector3 GetVector3(std::string_view key);
 
   void ClearData(std::string_view key);
+
+  // The one character of `text` (UTF-8), as scripts give a separator. Throws
+  // std::invalid_argument unless `text` is exactly one well-formed character.
+  static char32_t SeparatorOf(std::string_view text);
 
   // The pieces of the format, for tests and tools.
   static std::string UrlEscape(std::string_view text);

@@ -14,10 +14,7 @@ using S = QZDataSave;
 using Key = const std::string&;
 using Texts = std::vector<std::string>;
 
-char Separator(const std::string& s) {
-  if (s.size() != 1) throw std::invalid_argument("a separator is one character, got \"" + s + "\"");
-  return s[0];
-}
+char32_t Separator(const std::string& s) { return QZDataSave::SeparatorOf(s); }
 
 std::map<std::string, float> Table(Tools::Vector3 v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
 

@@ -202,6 +202,34 @@ TEST_F(QZDataSaveTest, ArraysRoundTrip) {
   EXPECT_EQ(save_.GetStringArray("t"), (std::vector<std::string>{"x", "", "y"}));
 }
 
+TEST_F(QZDataSaveTest, SeparatorIsOneCharacterNeverOneByteOfIt) {
+  struct Case {
+    std::string text;
+    char32_t character;  // 0: refused
+  };
+  const Case cases[] = {
+      {",", U','},         {"\n", U'\n'},       {"\xEF\xBC\x8C", U'\uFF0C'} /* "，" */,
+      {"\xC3\xA9", U'\u00E9'}, {"\xF0\x9F\x82\xA1", U'\U0001F0A1'} /* a playing card */,
+      {"", 0},             {"ab", 0},           {"\xEF\xBC", 0} /* cut short */,
+      {"\xEF", 0},         {"\xC0\xAC", 0} /* overlong "," */, {"\xED\xA0\x80", 0} /* surrogate */,
+      {"\xBC", 0} /* a lone continuation byte */, {",,", 0}, {"\xEF\xBC\x8C,", 0},
+  };
+  for (const Case& c : cases) {
+    if (c.character == 0) {
+      EXPECT_THROW(QZDataSave::SeparatorOf(c.text), std::invalid_argument) << c.text;
+    } else {
+      EXPECT_EQ(QZDataSave::SeparatorOf(c.text), c.character) << c.text;
+    }
+  }
+  // Joined and split at the whole character: pieces holding other characters that share its
+  // bytes ("＋" and "（" begin with the same two bytes as "，") stay whole.
+  save_.SetStringArray("wide", U'\uFF0C', {"甲＋乙", "（丙）", ""});
+  EXPECT_EQ(save_.GetString("wide"), "甲＋乙，（丙），");
+  EXPECT_EQ(save_.GetStringArray("wide", U'\uFF0C'), (std::vector<std::string>{"甲＋乙", "（丙）", ""}));
+  EXPECT_EQ(save_.GetStringArray("wide", U'＋'), (std::vector<std::string>{"甲", "乙，（丙），"}));
+  EXPECT_THROW(save_.SetStringArray("bad", static_cast<char32_t>(0xD800), {"x"}), std::invalid_argument);
+}
+
 TEST_F(QZDataSaveTest, BooleanTextsInAnyLetterCase) {
   save_.SetString("b", "TRUE|false|True| tRuE ");
   EXPECT_EQ(save_.GetBoolArray("b"), (std::vector<bool>{true, false, true, true}));

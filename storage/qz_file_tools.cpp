@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
@@ -52,6 +53,17 @@ class Fd {
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name in the folder of `path` that no other writer of this process picks: the file name with
+// the process id and a counter.
+std::string TempNameBeside(const std::string& path) {
+  static std::atomic<std::uint64_t> counter{0};
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  // Cut, so that a long file name still leaves room for the suffix within the name limit.
+  const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 64);
+  return folder + "." + name + ".writing-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 }
 
 // Locks, retrying a wait that a signal broke.
@@ -145,7 +157,11 @@ std::optional<std::vector<std::uint8_t>> QZFileTools::ReadFile(const std::string
     if (S_ISDIR(st.st_mode)) return std::nullopt;  // a folder is no file
     throw std::system_error(EINVAL, std::generic_category(), "not a regular file " + path);
   }
-  if (Flock(fd.get(), LOCK_SH) != 0) ThrowErrno("cannot lock", path);
+  // Never waits: a file that another writer holds locked is an error now, not a frozen frame.
+  if (Flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) ThrowErrno("cannot read (locked by another writer)", path);
+    ThrowErrno("cannot lock", path);
+  }
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t block[1 << 16];
@@ -162,19 +178,35 @@ std::optional<std::vector<std::uint8_t>> QZFileTools::ReadFile(const std::string
 }
 
 void QZFileTools::WriteFile(const std::string& path, std::span<const std::uint8_t> data) {
-  if (IsRegularFile(path) && ::unlink(path.c_str()) != 0) ThrowErrno("cannot delete", path);
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) ThrowErrno("cannot create", path);
-  if (Flock(fd.get(), LOCK_EX) != 0) ThrowErrno("cannot lock", path);
+  // The bytes go to a new file beside the target, which is renamed over it only once they are all
+  // on disk: a write that fails (a full disk, say) leaves the old file as it was.
+  std::string temp;
+  int raw = -1;
+  for (int attempt = 0; raw < 0; ++attempt) {
+    temp = TempNameBeside(path);
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (raw < 0 && (errno != EEXIST || attempt == 100)) ThrowErrno("cannot create", path);
+  }
+  Fd fd(raw);
+  const auto fail = [&temp, &path](const char* what) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    errno = error;
+    ThrowErrno(what, path);
+  };
+  // Held until the file is in place, so the file at `path` is never seen unlocked half written.
+  if (Flock(fd.get(), LOCK_EX) != 0) fail("cannot lock");
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(fd.get(), data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowErrno("cannot write", path);
+      fail("cannot write");
     }
     done += static_cast<std::size_t>(n);
   }
+  if (::fdatasync(fd.get()) != 0) fail("cannot write");
+  if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace");
   if (fd.Close() != 0) ThrowErrno("cannot write", path);
 }
 

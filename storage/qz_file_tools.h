@@ -2,9 +2,10 @@
 // through a local file cache.
 //
 // The static file operations are stateless and run on any thread. ReadFile holds a shared lock
-// (flock) on the file while it reads and WriteFile an exclusive one while it writes, so
+// (flock) on the file while it reads and WriteFile an exclusive one on the file it writes, so
 // IsFileInUse, which asks for an exclusive lock without waiting, sees files that these helpers
-// (or other processes locking the same way) have open.
+// (or other processes locking the same way) have open. No operation waits for a lock: ReadFile of
+// a file that another writer holds locked fails at once.
 //
 // `instance`, SaveLocalData and the sprite routine touch engine objects: main thread only. The
 // component lives on a scene object of its own ("QZFileTools") that a scene change destroys; the
@@ -41,10 +42,13 @@ class QZFileTools : public qz::engine::Component {
   static qz::engine::Handle<QZFileTools> instance();
 
   // The whole file; nothing when no file (or a folder) exists at `path`. Any other failure throws
-  // std::system_error, a pipe or device at `path` included (it is never waited on).
+  // std::system_error naming the path, a pipe or device at `path` and a file locked exclusively
+  // by another writer included (neither is waited on).
   static std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
-  // Replaces the file at `path` with exactly `data`. The folder must exist; failures throw
-  // std::system_error (the file is closed first).
+  // Replaces the file at `path` with exactly `data`: the bytes are written to a new file in the
+  // same folder, which is renamed over `path` once complete, so a failed write leaves the old file
+  // untouched. The folder must exist; failures throw std::system_error naming `path` and leave
+  // no file of their own behind.
   static void WriteFile(const std::string& path, std::span<const std::uint8_t> data);
   // True after deleting an existing file, false when there is none; throws std::system_error
   // when an existing file cannot be deleted.

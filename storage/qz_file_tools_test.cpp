@@ -3,15 +3,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -83,6 +90,116 @@ TEST_F(QZFileToolsTest, WholeFileReadWriteDelete) {
   EXPECT_FALSE(QZFileTools::DelFile(P("f.bin")));
   EXPECT_FALSE(QZFileTools::DelFile(P("folder")));
   EXPECT_TRUE(fs::is_directory(P("folder")));
+}
+
+// Another open file description holds the file locked; a watchdog frees it after 30 s, so a read
+// that waits for the lock ends (and fails the test) rather than hanging.
+class HeldLock {
+ public:
+  HeldLock(const std::string& path, int op) : fd_(::open(path.c_str(), O_RDONLY)) {
+    if (fd_ >= 0 && ::flock(fd_, op) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+    watchdog_ = std::thread([this] {
+      std::unique_lock lock(mutex_);
+      cv_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+      if (fd_ >= 0) ::close(fd_);
+    });
+  }
+  ~HeldLock() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    cv_.notify_all();
+    watchdog_.join();
+  }
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+  std::mutex mutex_;  // guards released_
+  std::condition_variable cv_;
+  bool released_ = false;
+  std::thread watchdog_;
+};
+
+TEST_F(QZFileToolsTest, ReadOfAFileLockedByAnotherWriterFailsAtOnce) {
+  QZFileTools::WriteFile(P("locked.bin"), B("data"));
+  {
+    HeldLock writer(P("locked.bin"), LOCK_EX);
+    ASSERT_TRUE(writer.held());
+    try {
+      QZFileTools::ReadFile(P("locked.bin"));
+      ADD_FAILURE() << "read a file locked for writing";
+    } catch (const std::system_error& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr(P("locked.bin")));
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("locked"));
+    }
+  }
+  {
+    HeldLock reader(P("locked.bin"), LOCK_SH);
+    ASSERT_TRUE(reader.held());
+    EXPECT_EQ(QZFileTools::ReadFile(P("locked.bin")), B("data")) << "readers share the file";
+  }
+  EXPECT_EQ(QZFileTools::ReadFile(P("locked.bin")), B("data"));
+}
+
+// Files in the folder other than those named: what a write left behind.
+std::vector<std::string> Strays(const fs::path& dir, std::initializer_list<std::string> known) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) out.push_back(name);
+  }
+  return out;
+}
+
+TEST_F(QZFileToolsTest, FailedWriteKeepsTheOldFile) {
+  QZFileTools::WriteFile(P("keep.bin"), B("old content"));
+  // A child process whose file size limit the new content exceeds: its write fails part way.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 1;
+    try {
+      QZFileTools::WriteFile(P("keep.bin"), Bytes(100000, 'n'));
+    } catch (const std::system_error& e) {
+      code = std::string(e.what()).find(P("keep.bin")) != std::string::npos ? 0 : 2;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write did not fail, 2: the error did not name the file";
+  EXPECT_EQ(Read(P("keep.bin")), "old content");
+  EXPECT_THAT(Strays(dir_, {"keep.bin"}), ::testing::IsEmpty());
+
+  // The same holds when the target cannot be replaced.
+  fs::create_directory(P("folder"));
+  EXPECT_THROW(QZFileTools::WriteFile(P("folder"), B("x")), std::system_error);
+  EXPECT_TRUE(fs::is_directory(P("folder")));
+  EXPECT_THAT(Strays(dir_, {"keep.bin", "folder"}), ::testing::IsEmpty());
+}
+
+TEST_F(QZFileToolsTest, WriteReplacesWhatIsAtThePath) {
+  QZFileTools::WriteFile(P("target"), B("first"));
+  fs::create_symlink(P("target"), P("link"));
+  QZFileTools::WriteFile(P("link"), B("through the link"));
+  EXPECT_FALSE(fs::is_symlink(P("link"))) << "the link is replaced, as deleting it first did";
+  EXPECT_EQ(Read(P("link")), "through the link");
+  EXPECT_EQ(Read(P("target")), "first");
+  const std::string longName(250, 'n');
+  QZFileTools::WriteFile(P(longName), B("long"));
+  EXPECT_EQ(Read(P(longName)), "long");
+  EXPECT_THAT(Strays(dir_, {"target", "link", longName}), ::testing::IsEmpty());
 }
 
 TEST_F(QZFileToolsTest, InUseWhileLockedOrMissing) {

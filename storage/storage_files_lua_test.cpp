@@ -5,6 +5,12 @@
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -99,6 +105,51 @@ TEST_F(StorageFilesLuaTest, FileTools) {
   )");
   ASSERT_TRUE(StepUntil("failed"));
   EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+}
+
+// What a script sees of a file that another process is writing: an error naming the file at
+// once, and, when its own write fails, the old file kept.
+TEST_F(StorageFilesLuaTest, FileToolsUnderLocksAndFailedWrites) {
+  const std::string path = (dir_ / "shared.bin").string();
+  std::ofstream(path) << "old";
+  vm_->SetGlobal("PATH", path);
+  {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    Run(R"(
+      local ok, err = pcall(Tools.QZFileTools.ReadFile, PATH)
+      assert(not ok, "read a file locked for writing")
+      assert(tostring(err):find(PATH, 1, true) and tostring(err):find("locked"), tostring(err))
+    )");
+    ::close(fd);
+  }
+  Run("assert(Tools.QZFileTools.ReadFile(PATH) == 'old')");
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int code = 3;
+    try {
+      vm_->DoString(R"(
+        ok, err = pcall(Tools.QZFileTools.WriteFile, PATH, string.rep("n", 100000))
+        failedNamingTheFile = not ok and tostring(err):find(PATH, 1, true) ~= nil
+      )");
+      code = vm_->Global("failedNamingTheFile")->As<bool>() ? 0 : 1;
+    } catch (...) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  Run("assert(Tools.QZFileTools.ReadFile(PATH) == 'old', 'the failed write kept the old file')");
 }
 
 TEST_F(StorageFilesLuaTest, ReadFile) {
@@ -287,6 +338,36 @@ TEST_F(StorageFilesLuaTest, ScriptStartsTheLoadSpriteRoutineOnTheToolsBehaviour)
   )");
   for (int i = 0; i < 20; ++i) Engine::Get().Step(0.01f);
   EXPECT_FALSE(vm_->Globals().Get<bool>("stopped"));
+}
+
+// Files of one name in different folders, and folders linked into the tree, as a script zips them.
+TEST_F(StorageFilesLuaTest, ZipKeepsFilesOfOneNameAndWalksLinksOnce) {
+  fs::create_directories(dir_ / "t/x");
+  fs::create_directories(dir_ / "t/y");
+  std::ofstream(dir_ / "t/x/1.txt") << "x";
+  std::ofstream(dir_ / "t/y/1.txt") << "y";
+  fs::create_directory_symlink(dir_ / "t", dir_ / "t/x/loop");
+  Run(R"(
+    local Z = ZipHelper
+    Z.ZipDir(TMP .. "/t", TMP .. "/flat", 6)
+    assert(Z.ZipManyFilesOrDictorys({TMP .. "/t", TMP .. "/t/x/1.txt", TMP .. "/t/y/1.txt"}, TMP .. "/tree.zip") == true)
+    local n = 0
+    for path in pairs(Z.GetAllFies(TMP .. "/t")) do n = n + 1 end
+    assert(n == 2, "the loop is walked once: " .. n)
+  )");
+  const auto count = [](const std::string& archive, const std::string& name) {
+    const std::string cmd = "unzip -Z1 " + archive + " | grep -cx '" + name + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    int n = -1;
+    if (p != nullptr && std::fscanf(p, "%d", &n) != 1) n = -1;
+    if (p != nullptr) pclose(p);
+    return n;
+  };
+  EXPECT_EQ(count((dir_ / "flat.zip").string(), "1.txt"), 2);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "t/x/1.txt"), 1);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "t/y/1.txt"), 1);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "1.txt"), 2);
+  EXPECT_EQ(count((dir_ / "tree.zip").string(), "t/x/loop/"), 0);
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ TEST_F(StoragePrefsLuaTest, DataSave) {
     assert(s:GetString("s", "gone") == "gone")
     local ok, err = pcall(s.SetStringArray, s, "k", "ab", {"x"})
     assert(not ok and tostring(err):find("one character"))
+    -- A separator is one character of any script: "，" (three bytes in UTF-8) splits at itself only.
+    s:SetStringArray("zh", "，", {"甲＋乙", "丙"})
+    local zh = s:GetStringArray("zh", "，")
+    assert(#zh == 2 and zh[1] == "甲＋乙" and zh[2] == "丙", table.concat(zh, "|"))
+    assert(s:GetStringArray("none", "，", "无", 2)[2] == "无")
+    for _, bad in ipairs({"\xEF", "\xEF\xBC", "，,", ""}) do
+      local refused, why = pcall(s.GetStringArray, s, "zh", bad)
+      assert(not refused and tostring(why):find("one character"), bad)
+    end
   )");
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -169,18 +170,33 @@ void CopyEntry(zip_file_t* zf, const fs::path& out, bool& opened) {
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t U32(const unsigned char* p) { return U16(p) | static_cast<std::uint32_t>(U16(p + 2)) << 16; }
 
-// libzip marks every name that reads as UTF-8 with the UTF-8 flag (general purpose bit 11). A name
-// in another code page may read so by chance (GBK "漏" is the UTF-8 of "©"), so the flag of the
-// entries listed in `plain` is cleared in the written archive, in the central directory and the
-// local headers. Archives in the zip64 layout are left as libzip wrote them.
-void ClearUtf8Flags(const std::string& path, const std::vector<bool>& plain) {
+// The name of an entry written under a stand-in (libzip keeps names unique), and whether it
+// carries the UTF-8 flag.
+struct RealName {
+  std::string bytes;
+  bool utf8 = false;
+};
+
+// Fixes the written archive where libzip could not write what we mean, in the central directory
+// and the local headers: entries listed in `realNames` get their real name (the stand-in has the
+// same length, so nothing moves) and its UTF-8 flag; and the flag of the entries listed in
+// `plain` is cleared. libzip marks every name that reads as UTF-8 with that flag (general purpose
+// bit 11), while a name in another code page may read so by chance (GBK "漏" is the UTF-8 of "©").
+// An archive in the zip64 layout is left as libzip wrote it when only flags are to be fixed; with
+// names to restore it is an error, since its entries would keep their stand-in names.
+void PatchEntries(const std::string& path, const std::vector<bool>& plain, const std::map<std::size_t, RealName>& realNames) {
   constexpr std::uint16_t kUtf8Flag = 0x0800;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "r+b"), &std::fclose);
   const auto fail = [&path] { throw std::runtime_error("cannot write archive " + path + ": " + std::strerror(errno)); };
+  const auto unsupported = [&path, &realNames] {
+    if (realNames.empty()) return;
+    throw std::runtime_error("cannot write a second entry named " + realNames.begin()->second.bytes + " into " + path +
+                             ": the archive is too large for entries of one name");
+  };
   if (!f) fail();
   if (std::fseek(f.get(), 0, SEEK_END) != 0) fail();
   const long size = std::ftell(f.get());
-  if (size < 22) return;
+  if (size < 22) return unsupported();
   const long tailStart = std::max(0L, size - (22 + 0xFFFF));
   std::vector<unsigned char> tail(static_cast<size_t>(size - tailStart));
   if (std::fseek(f.get(), tailStart, SEEK_SET) != 0 || std::fread(tail.data(), 1, tail.size(), f.get()) != tail.size()) {
@@ -190,44 +206,99 @@ void ClearUtf8Flags(const std::string& path, const std::vector<bool>& plain) {
   do {
     --end;
   } while (end > 0 && std::memcmp(&tail[end], "PK\5\6", 4) != 0);
-  if (std::memcmp(&tail[end], "PK\5\6", 4) != 0) return;
+  if (std::memcmp(&tail[end], "PK\5\6", 4) != 0) return unsupported();
   const std::uint16_t count = U16(&tail[end + 10]);
   const std::uint32_t cdSize = U32(&tail[end + 12]);
   const std::uint32_t cdOffset = U32(&tail[end + 16]);
-  if (count == 0xFFFF || cdOffset == 0xFFFFFFFF || cdSize == 0xFFFFFFFF) return;
+  if (count == 0xFFFF || cdOffset == 0xFFFFFFFF || cdSize == 0xFFFFFFFF) return unsupported();
 
   std::vector<unsigned char> cd(cdSize);
   if (std::fseek(f.get(), static_cast<long>(cdOffset), SEEK_SET) != 0 ||
       std::fread(cd.data(), 1, cd.size(), f.get()) != cd.size()) {
     fail();
   }
+  const auto put16 = [](unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+  };
   bool changed = false;
   size_t at = 0;
   for (size_t i = 0; i < count && at + 46 <= cd.size() && std::memcmp(&cd[at], "PK\1\2", 4) == 0; ++i) {
     const std::uint16_t flags = U16(&cd[at + 8]);
+    const std::uint16_t nameLength = U16(&cd[at + 28]);
     const std::uint32_t local = U32(&cd[at + 42]);
-    if (i < plain.size() && plain[i] && (flags & kUtf8Flag) != 0 && local != 0xFFFFFFFF) {
-      const std::uint16_t cleared = flags & ~kUtf8Flag;
-      cd[at + 8] = static_cast<unsigned char>(cleared);
-      cd[at + 9] = static_cast<unsigned char>(cleared >> 8);
+    const auto real = realNames.find(i);
+    const bool renamed = real != realNames.end();
+    const bool clear = !renamed && i < plain.size() && plain[i] && (flags & kUtf8Flag) != 0;
+    if (renamed && (local == 0xFFFFFFFF || real->second.bytes.size() != nameLength || at + 46 + nameLength > cd.size())) {
+      return unsupported();
+    }
+    if ((renamed || clear) && local != 0xFFFFFFFF) {
+      const std::uint16_t fixed =
+          renamed && real->second.utf8 ? (flags | kUtf8Flag) : static_cast<std::uint16_t>(flags & ~kUtf8Flag);
+      put16(&cd[at + 8], fixed);
+      if (renamed) std::memcpy(&cd[at + 46], real->second.bytes.data(), nameLength);
       changed = true;
-      unsigned char head[8];
-      if (std::fseek(f.get(), static_cast<long>(local), SEEK_SET) != 0 || std::fread(head, 1, 8, f.get()) != 8) fail();
+      unsigned char head[30];
+      if (std::fseek(f.get(), static_cast<long>(local), SEEK_SET) != 0 || std::fread(head, 1, 30, f.get()) != 30) fail();
       if (std::memcmp(head, "PK\3\4", 4) == 0) {
-        const std::uint16_t localFlags = U16(head + 6) & ~kUtf8Flag;
-        const unsigned char bytes[2] = {static_cast<unsigned char>(localFlags), static_cast<unsigned char>(localFlags >> 8)};
+        const std::uint16_t localFlags = renamed && real->second.utf8 ? (U16(head + 6) | kUtf8Flag)
+                                                                      : static_cast<std::uint16_t>(U16(head + 6) & ~kUtf8Flag);
+        unsigned char bytes[2];
+        put16(bytes, localFlags);
         if (std::fseek(f.get(), static_cast<long>(local) + 6, SEEK_SET) != 0 || std::fwrite(bytes, 1, 2, f.get()) != 2) {
           fail();
         }
+        if (renamed) {
+          if (U16(head + 26) != nameLength) return unsupported();
+          if (std::fseek(f.get(), static_cast<long>(local) + 30, SEEK_SET) != 0 ||
+              std::fwrite(real->second.bytes.data(), 1, nameLength, f.get()) != nameLength) {
+            fail();
+          }
+        }
+      } else if (renamed) {
+        return unsupported();
       }
     }
-    at += 46 + U16(&cd[at + 28]) + U16(&cd[at + 30]) + U16(&cd[at + 32]);
+    at += 46 + nameLength + U16(&cd[at + 30]) + U16(&cd[at + 32]);
   }
   if (changed && (std::fseek(f.get(), static_cast<long>(cdOffset), SEEK_SET) != 0 ||
                   std::fwrite(cd.data(), 1, cd.size(), f.get()) != cd.size())) {
     fail();
   }
   if (std::fclose(f.release()) != 0) fail();
+}
+
+// A file or folder as the file system knows it, links followed; {0, 0} when it cannot be read.
+std::pair<dev_t, ino_t> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {0, 0};
+  return {st.st_dev, st.st_ino};
+}
+
+using FolderIds = std::set<std::pair<dev_t, ino_t>>;
+
+// True the first time the folder is met in one walk; a folder reached again through a link (a
+// loop included) is not walked twice.
+bool FirstVisit(const std::string& dir, FolderIds& seen) {
+  const auto id = IdentityOf(dir);
+  return id == std::pair<dev_t, ino_t>{0, 0} || seen.insert(id).second;
+}
+
+std::vector<std::string> SubFolders(const std::string& dir) {
+  std::vector<std::string> subs;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.is_directory()) subs.push_back(e.path().string());
+  }
+  return subs;
+}
+
+// Every file of `dir`, then of each subfolder, depth first.
+void CollectTree(const std::string& dir, ZipHelper::FileTable& table, FolderIds& seen) {
+  ZipHelper::GetAllDirFiles(dir, table);
+  for (const std::string& sub : SubFolders(dir)) {
+    if (FirstVisit(sub, seen)) CollectTree(sub, table, seen);
+  }
 }
 
 struct ArchiveCloser {
@@ -248,6 +319,10 @@ struct ZipOutput::Impl {
   std::optional<Tools::TextCodec> codec;  // of the default code page when the archive was made
   bool utf8Page = false;                  // that code page is UTF-8
   std::vector<bool> plainName;            // by entry index: a name in the code page, not flagged UTF-8
+  std::map<std::size_t, RealName> realNames;        // by entry index: entries added under a stand-in
+  std::map<std::size_t, std::uint64_t> nextStandIn;  // by name length: the next stand-in to try
+  FolderIds visited;                                  // folders walked into this archive
+  std::set<std::pair<std::string, std::pair<dev_t, ino_t>>> written;  // (entry name, source file)
 
   void NoteName(zip_int64_t idx, bool utf8Name) {
     const auto i = static_cast<size_t>(idx);
@@ -271,11 +346,40 @@ struct ZipOutput::Impl {
     }
   }
 
+  // A name of `length` bytes that no entry has yet; nothing when every one is taken.
+  std::optional<std::string> StandIn(std::size_t length) {
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-";
+    constexpr std::uint64_t kBase = sizeof kDigits - 1;
+    for (std::uint64_t& k = nextStandIn[length];; ++k) {
+      std::string candidate(length, kDigits[0]);
+      std::uint64_t v = k;
+      for (std::size_t i = length; i-- > 0 && v != 0; v /= kBase) candidate[i] = kDigits[v % kBase];
+      if (v != 0) return std::nullopt;  // every name of this length is taken
+      if (zip_name_locate(za, candidate.c_str(), 0) < 0) {
+        ++k;
+        return candidate;
+      }
+    }
+  }
+
   zip_int64_t Add(const std::string& name, zip_source_t* src, std::int64_t mtime, bool utf8Name) {
     const std::string stored = utf8Name ? name : Encode(name);
-    // Two files of one name: the later replaces the earlier entry, as extracting them would.
-    const zip_int64_t idx =
-        zip_file_add(za, stored.c_str(), src, ZIP_FL_OVERWRITE | (utf8Name ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS));
+    zip_int64_t idx = zip_file_add(za, stored.c_str(), src, utf8Name ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS);
+    if (idx < 0 && zip_error_code_zip(zip_get_error(za)) == ZIP_ER_EXISTS) {
+      // Files of one name from different folders each get an entry. libzip keeps names unique, so
+      // a further one goes in under a stand-in of the same length, and Finish writes the real name
+      // over it.
+      zip_error_clear(za);
+      if (const auto standIn = StandIn(stored.size())) {
+        idx = zip_file_add(za, standIn->c_str(), src, ZIP_FL_ENC_GUESS);
+        if (idx >= 0) {
+          realNames[static_cast<std::size_t>(idx)] = {stored, (utf8Name || utf8Page) && HasHighByte(stored)};
+        }
+      } else {
+        zip_source_free(src);
+        throw std::runtime_error("cannot add " + name + ": too many entries of that name");
+      }
+    }
     if (idx < 0) {
       zip_source_free(src);
       Check(idx, "cannot add " + name);
@@ -297,8 +401,8 @@ struct ZipOutput::Impl {
       throw std::runtime_error(msg);
     }
     za = nullptr;
-    if (!empty && std::find(plainName.begin(), plainName.end(), true) != plainName.end()) {
-      ClearUtf8Flags(path, plainName);
+    if (!empty && (!realNames.empty() || std::find(plainName.begin(), plainName.end(), true) != plainName.end())) {
+      PatchEntries(path, plainName, realNames);
     }
     if (empty) {
       // libzip removes an archive without entries; an empty archive is one end record.
@@ -367,6 +471,13 @@ void ZipOutput::AddFileBytes(const std::string& name, std::vector<std::uint8_t> 
   impl_->Add(name, src, mtime, utf8Name);
 }
 
+bool ZipOutput::FirstVisit(const std::string& folder) { return ::FirstVisit(folder, impl_->visited); }
+
+bool ZipOutput::FirstFrom(const std::string& name, const std::string& sourcePath) {
+  const auto id = IdentityOf(sourcePath);
+  return id == std::pair<dev_t, ino_t>{0, 0} || impl_->written.insert({name, id}).second;
+}
+
 std::int64_t ZipOutput::EntryCount() const { return impl_->za ? zip_get_num_entries(impl_->za, 0) : 0; }
 
 void ZipOutput::Close() { impl_->Finish(); }
@@ -403,6 +514,9 @@ void ZipHelper::UnZip(const std::optional<std::string>& zipFilePath, const std::
 
   int err = 0;
   std::unique_ptr<zip_t, ArchiveCloser> za(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+  // The consistency check refuses entries of one name, which are valid (the later file wins);
+  // such an archive is read without it, each entry header still checked when it is opened.
+  if (!za && err == ZIP_ER_EXISTS) za.reset(zip_open(archive.c_str(), ZIP_RDONLY, &err));
   if (!za) {
     zip_error_t e;
     zip_error_init_with_code(&e, err);
@@ -472,7 +586,7 @@ void ZipHelper::ZipDir(const std::string& dirToZip, std::string zipedFileName, i
   try {
     const FileTable files = GetAllFies(dirToZip);
     for (const auto& [path, mtime] : files) {
-      out.AddFileFromPath(FileNameOf(path), path, mtime);
+      if (out.FirstFrom(FileNameOf(path), path)) out.AddFileFromPath(FileNameOf(path), path, mtime);
     }
   } catch (...) {
     out.CloseAfterError();
@@ -538,12 +652,9 @@ ZipHelper::FileTable ZipHelper::GetAllFies(const std::string& dir) {
     throw Tools::FileNotFoundException("目录:" + (ec ? dir : full) + "没有找到!");
   }
   FileTable table;
-  GetAllDirFiles(dir, table);
-  std::vector<std::string> subs;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.is_directory()) subs.push_back(e.path().string());
-  }
-  GetAllDirsFiles(subs, table);
+  FolderIds seen;
+  FirstVisit(dir, seen);
+  CollectTree(dir, table, seen);
   return table;
 }
 
@@ -557,13 +668,9 @@ void ZipHelper::GetAllDirFiles(const std::string& dir, FileTable& filesList) {
 }
 
 void ZipHelper::GetAllDirsFiles(const std::vector<std::string>& dirs, FileTable& filesList) {
+  FolderIds seen;
   for (const std::string& d : dirs) {
-    GetAllDirFiles(d, filesList);
-    std::vector<std::string> subs;
-    for (const auto& e : fs::directory_iterator(d)) {
-      if (e.is_directory()) subs.push_back(e.path().string());
-    }
-    GetAllDirsFiles(subs, filesList);
+    if (FirstVisit(d, seen)) CollectTree(d, filesList, seen);
   }
 }
 
@@ -572,6 +679,7 @@ bool ZipHelper::ZipFileDictory(const std::string& folderToZip, ZipOutput& s, con
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   const std::string name = FileNameOf(folder);
   const std::string prefix = parentFolderName.empty() ? name : (fs::path(parentFolderName) / name).string();
+  if (!s.FirstVisit(folder)) return true;  // reached again through a link: already in the archive
 
   std::vector<fs::path> files, subs;
   bool result = true;
@@ -584,7 +692,8 @@ bool ZipHelper::ZipFileDictory(const std::string& folderToZip, ZipOutput& s, con
     std::sort(subs.begin(), subs.end());
     for (const fs::path& f : files) {
       if (!fs::is_regular_file(f)) continue;
-      s.AddFileBytes(prefix + "/" + f.filename().string(), ReadWhole(f.string()), Now());
+      const std::string entry = prefix + "/" + f.filename().string();
+      if (s.FirstFrom(entry, f.string())) s.AddFileBytes(entry, ReadWhole(f.string()), Now());
     }
   } catch (const std::exception& e) {
     std::cout << "cannot add folder " << folder << ": " << e.what() << "\n";
@@ -599,7 +708,9 @@ bool ZipHelper::ZipFileDictory(const std::string& folderToZip, ZipOutput& s, con
 bool ZipHelper::ZipFileWithStream(const std::string& fileToZip, ZipOutput& zipStream) {
   if (!IsFile(fileToZip)) throw Tools::FileNotFoundException("指定要压缩的文件: " + fileToZip + " 不存在!");
   try {
-    zipStream.AddFileBytes(FileNameOf(fileToZip), ReadWhole(fileToZip), Now());
+    if (zipStream.FirstFrom(FileNameOf(fileToZip), fileToZip)) {
+      zipStream.AddFileBytes(FileNameOf(fileToZip), ReadWhole(fileToZip), Now());
+    }
     return true;
   } catch (const std::exception& e) {
     std::cout << "cannot add " << fileToZip << ": " << e.what() << "\n";

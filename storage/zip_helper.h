@@ -46,6 +46,14 @@ class ZipOutput {
                     bool utf8Name = false);
   std::int64_t EntryCount() const;
 
+  // Files of one name (x/1.txt and y/1.txt written flat) each get an entry of that name. What
+  // adds nothing is written once: the same file under the same name again (listed twice, or
+  // reached through a link), and a folder walked twice (a link to it, or a loop of links).
+  // True the first time the folder (links followed) is entered for this archive.
+  bool FirstVisit(const std::string& folder);
+  // True the first time an entry `name` is written from the file at `sourcePath` (links followed).
+  bool FirstFrom(const std::string& name, const std::string& sourcePath);
+
   // Writes the archive. Throws std::runtime_error when it cannot be written.
   void Close();
   // Close for an error path: writes what was added; a failure goes to standard output.
@@ -72,8 +80,9 @@ class ZipHelper {
   // could not be opened for writing (a folder of that name, say) is left as it was.
   static void UnZip(const std::optional<std::string>& zipFilePath, const std::optional<std::string>& unZipDir);
 
-  // Every file under the folder, flat (file name only), with its last-write time. ".zip" is
-  // appended when the name does not end in exactly ".zip".
+  // Every file under the folder, flat (file name only), with its last-write time; files of one
+  // name in different folders give one entry each. ".zip" is appended when the name does not end
+  // in exactly ".zip".
   static void ZipDir(const std::string& dirToZip, std::string zipedFileName, int compressionLevel);
   // One file (entry time: now), the archive's folder created when missing. An absent or empty
   // archive name: beside the file, named after it.
@@ -85,7 +94,8 @@ class ZipHelper {
   static bool ZipManyFilesOrDictorys(const std::vector<std::string>& folderOrFileList, const std::string& zipedFile,
                                      const std::optional<std::string>& password);
 
-  // Throws FileNotFoundException "目录:" + full path + "没有找到!" for a missing folder.
+  // Throws FileNotFoundException "目录:" + full path + "没有找到!" for a missing folder. Links to
+  // folders are followed, each folder once: a loop of links ends where it meets a folder again.
   static FileTable GetAllFies(const std::string& dir);
   static void GetAllDirFiles(const std::string& dir, FileTable& filesList);
   static void GetAllDirsFiles(const std::vector<std::string>& dirs, FileTable& filesList);

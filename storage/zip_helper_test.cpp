@@ -5,12 +5,14 @@
 #include <zip.h>
 #include <zlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,50 @@ class ZipHelperTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   static int Run(const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()); }
+  // What the command writes to standard output.
+  static std::string CaptureCommand(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+  }
+  struct Listing {
+    int code = -1;
+    std::string text;
+    std::multiset<std::string> names;
+  };
+  // The entry names that `unzip -l` lists.
+  static Listing UnzipList(const std::string& archive) {
+    Listing l;
+    FILE* p = popen(("unzip -l " + archive + " 2>&1").c_str(), "r");
+    if (p == nullptr) return l;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) l.text.append(buf, n);
+    const int status = pclose(p);
+    l.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(l.text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+      if (line.rfind("---", 0) == 0) {
+        inside = !inside;
+        continue;
+      }
+      if (!inside) continue;
+      // "  Length      Date    Time    Name": the name follows the time column.
+      std::istringstream fields(line);
+      std::string length, date, time, rest;
+      fields >> length >> date >> time;
+      std::getline(fields >> std::ws, rest);
+      l.names.insert(rest);
+    }
+    return l;
+  }
 
   // Names (raw bytes) of the archive's entries in archive order.
   static std::vector<std::string> Entries(const std::string& archive) {
@@ -292,11 +338,102 @@ TEST_F(ZipHelperTest, ZipDirIsFlatAndNamesTheArchive) {
   for (const Case& c : {Case{"out", "out.zip"}, Case{"b.zip", "b.zip"}, Case{"c.ZIP", "c.ZIP.zip"}}) {
     ZipHelper::ZipDir(P("tree"), P(c.given), 9);
     ASSERT_TRUE(fs::exists(P(c.written))) << c.given;
-    EXPECT_THAT(Entries(P(c.written)), ::testing::UnorderedElementsAre("1.txt", "top.bin")) << c.given;
+    EXPECT_THAT(Entries(P(c.written)), ::testing::UnorderedElementsAre("1.txt", "1.txt", "top.bin")) << c.given;
   }
+  // Info-ZIP sees both entries of the name, with their own contents.
+  const Listing listing = UnzipList(P("out.zip"));
+  EXPECT_EQ(listing.code, 0) << listing.text;
+  EXPECT_EQ(listing.names, (std::multiset<std::string>{"1.txt", "1.txt", "top.bin"})) << listing.text;
+  EXPECT_EQ(Run("unzip -tq " + P("out.zip")), 0);
+  EXPECT_EQ(CaptureCommand("unzip -p " + P("out.zip") + " 1.txt"), "from xfrom y");
   ZipHelper::UnZip(P("out.zip"), P("flat"));
-  EXPECT_EQ(Read(P("flat/1.txt")), "from y");  // the later file of the name, as extraction of both gave
+  EXPECT_EQ(Read(P("flat/1.txt")), "from y");  // extracted in archive order: the later file wins
   EXPECT_EQ(Read(P("flat/top.bin")), std::string(3000, '\0'));
+}
+
+TEST_F(ZipHelperTest, FilesOfOneNameKeepEveryEntryInEveryWriter) {
+  Write("a/d/f.txt", "from a");
+  Write("b/d/f.txt", "from b");
+  Write("b/d/g.txt", "gee");
+  Write("c/f.txt", "loose");
+  struct Case {
+    std::string password;
+  };
+  for (const Case& c : {Case{""}, Case{"pw"}}) {
+    const std::string archive = P("dup" + c.password + ".zip");
+    EXPECT_TRUE(ZipHelper::ZipManyFilesOrDictorys({P("a/d"), P("b/d"), P("c/f.txt"), P("a/d/f.txt")}, archive,
+                                                  c.password));
+    EXPECT_THAT(Entries(archive),
+                ::testing::ElementsAre("d/", "d/f.txt", "d/f.txt", "d/g.txt", "f.txt", "f.txt"))
+        << c.password;
+    const std::string pw = c.password.empty() ? "" : " -P " + c.password;
+    EXPECT_EQ(Run("unzip -tq" + pw + " " + archive), 0) << c.password;
+    EXPECT_EQ(CaptureCommand("unzip -p" + pw + " " + archive + " d/f.txt"), "from afrom b") << c.password;
+    EXPECT_EQ(CaptureCommand("unzip -p" + pw + " " + archive + " f.txt"), "loosefrom a") << c.password;
+  }
+}
+
+TEST_F(ZipHelperTest, DuplicateNamesKeepTheirCodePageAndUtf8Flag) {
+  const std::string name = "中文.txt";
+  Write("t/x/" + name, "x");
+  Write("t/y/" + name, "y");
+  const std::vector<uint8_t> gbk = Tools::TextCodec::ForCodePage(936).Encode(name);
+  const std::string gbkName(gbk.begin(), gbk.end());
+
+  ZipHelper::SetDefaultCodePage(936);
+  ZipHelper::ZipDir(P("t"), P("gbk.zip"), 6);
+  EXPECT_THAT(Entries(P("gbk.zip")), ::testing::ElementsAre(gbkName, gbkName));
+  EXPECT_THAT(Utf8Flags(P("gbk.zip")), ::testing::ElementsAre(false, false));
+
+  ZipHelper::SetDefaultCodePage(0);
+  ZipHelper::ZipDir(P("t"), P("utf8.zip"), 6);
+  EXPECT_THAT(Entries(P("utf8.zip")), ::testing::ElementsAre(name, name));
+  EXPECT_THAT(Utf8Flags(P("utf8.zip")), ::testing::ElementsAre(true, true));
+  EXPECT_EQ(Run("unzip -tq " + P("utf8.zip")), 0);
+}
+
+TEST_F(ZipHelperTest, ANameTakenByEveryStandInIsAnErrorNamingTheFile) {
+  // A one-byte name has 64 stand-ins; the 66th file of that name cannot get an entry.
+  for (int i = 0; i < 66; ++i) Write("many/" + std::to_string(i) + "/a", std::to_string(i));
+  try {
+    ZipHelper::ZipDir(P("many"), P("many.zip"), 0);
+    ADD_FAILURE() << "every file of the name written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("a"));
+  }
+  std::vector<std::string> files;
+  for (int i = 0; i < 66; ++i) files.push_back(P("many/" + std::to_string(i) + "/a"));
+  ::testing::internal::CaptureStdout();
+  EXPECT_FALSE(ZipHelper::ZipManyFilesOrDictorys(files, P("many2.zip"), std::nullopt));
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_THAT(out, HasSubstr("cannot add " + files.back()));
+  EXPECT_EQ(Entries(P("many2.zip")).size(), 64u) << "the real name and the other 63 names of one byte";
+  EXPECT_EQ(Run("unzip -tq " + P("many2.zip")), 0);
+}
+
+TEST_F(ZipHelperTest, LinkedFoldersAreWalkedOnceAndLoopsEnd) {
+  Write("tree/a/f.txt", "eff");
+  Write("outside/o.txt", "oh");
+  fs::create_directory_symlink(P("tree"), P("tree/a/up"));       // a loop
+  fs::create_directory_symlink(P("tree/a"), P("tree/link"));     // the same folder again
+  fs::create_directory_symlink(P("outside"), P("tree/ext"));     // a folder found only through a link
+
+  ASSERT_TRUE(ZipHelper::ZipManyFilesOrDictorys({P("tree")}, P("tree.zip"), std::nullopt));
+  EXPECT_THAT(Entries(P("tree.zip")), ::testing::ElementsAre("tree/", "tree/a/", "tree/a/f.txt", "tree/ext/",
+                                                              "tree/ext/o.txt"));
+  EXPECT_EQ(Run("unzip -tq " + P("tree.zip")), 0);
+
+  ZipHelper::ZipDir(P("tree"), P("flat.zip"), 6);
+  EXPECT_THAT(Entries(P("flat.zip")), ::testing::UnorderedElementsAre("f.txt", "o.txt"));
+
+  std::vector<std::string> paths;
+  for (const auto& [path, time] : ZipHelper::GetAllFies(P("tree"))) paths.push_back(path);
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_THAT(paths, ::testing::Contains(HasSubstr("o.txt")));
+  EXPECT_THAT(paths, ::testing::Contains(HasSubstr("f.txt")));
+  ZipHelper::FileTable table;
+  ZipHelper::GetAllDirsFiles({P("tree/a"), P("tree/link")}, table);
+  EXPECT_EQ(table.size(), 2u);  // tree/a/f.txt, and o.txt through the loop back to tree
 }
 
 TEST_F(ZipHelperTest, ZipDirOfMissingFolderLeavesEmptyArchive) {
