@@ -10,6 +10,8 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterDebugLua(r);
   RegisterSceneObjectLua(r);
   RegisterComponentLua(r);
+  RegisterScreenLua(r);
+  RegisterInputLua(r);
 }
 
 }  // namespace qz::engine

@@ -8,8 +8,12 @@
 // RegisterEngineLua binds (globals, also under CS):
 //   Application: Quit([code]), platform, persistentDataPath, dataPath, streamingAssetsPath,
 //                temporaryCachePath, identifier, version, isEditor, time, frameCount
-//   Time:        time, deltaTime, unscaledTime, frameCount, timeScale (read/write),
-//                realtimeSinceStartup
+//   Time:        time, deltaTime, unscaledTime, unscaledDeltaTime, frameCount, timeScale and
+//                fixedDeltaTime (read/write), realtimeSinceStartup
+//   Screen:      width, height, dpi
+//   Input:       GetMouseButton(n), GetMouseButtonDown(n), GetMouseButtonUp(n), touchCount,
+//                GetTouch(i) (a Touch: fingerId, phase), GetKey/GetKeyDown/GetKeyUp(name or
+//                KeyCode); enums KeyCode and TouchPhase
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
 //                childCount, GetChild(i) (0-based), SetParent(go or nil)
@@ -51,5 +55,14 @@ void RegisterTimeLua(qz::lua::Registry& r);
 void RegisterDebugLua(qz::lua::Registry& r);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
+void RegisterScreenLua(qz::lua::Registry& r);
+void RegisterInputLua(qz::lua::Registry& r);
+
+// The test-and-tools hook QzStandIn.Input, apart from RegisterEngineLua (input_lua.cpp):
+//   Press(x, y [, pointer]), Move(x, y [, pointer]), Release([pointer]) or Release(x, y [, pointer]),
+//   Key(name or KeyCode, down), Acceleration(x, y, z)
+// queue events as Engine::Get().input() does (applied at the next frame's input phase). Tests and
+// tools (qzhost) add it; a shipped application would not.
+void RegisterInputStandInLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine
