@@ -21,6 +21,8 @@ namespace qz::app {
 void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+  // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
+  qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
