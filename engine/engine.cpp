@@ -197,6 +197,7 @@ void EngineState::DestroyNow(Object* target) {
       CancelInvocations(*c, nullptr);
       c->cell_->object.store(nullptr, std::memory_order_release);
     }
+    so->transform_->cell_->object.store(nullptr, std::memory_order_release);
     so->cell_->object.store(nullptr, std::memory_order_release);
     // Left over only by a child whose own destruction is still running further up the stack.
     for (SceneObject* k : so->children_) k->parent_ = nullptr;
@@ -210,7 +211,7 @@ void EngineState::DestroyNow(Object* target) {
     return;
   }
   auto* c = dynamic_cast<Component*>(target);
-  if (c == nullptr || c->destroying_) return;
+  if (c == nullptr || c->destroying_ || dynamic_cast<Transform*>(c) != nullptr) return;
   c->destroying_ = true;
   c->pending_destroy_ = true;
   SendDisable(*c);
@@ -522,10 +523,21 @@ std::vector<ObjectHandle> Engine::Objects(bool includeHidden) const {
   return out;
 }
 
+namespace {
+// A transform lives and dies with its object; destroying it alone is refused with a log entry.
+bool RefuseTransform(const Object* o) {
+  if (dynamic_cast<const Transform*>(o) == nullptr) return false;
+  Log::Error("Can't destroy Transform component of '" + o->name() +
+             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead. "
+             "Destroying the transform component is not allowed.");
+  return true;
+}
+}  // namespace
+
 void Engine::Destroy(const Handle<Object>& target, float delay) {
   RequireMainThread("Destroy");
   Object* o = target.Get();
-  if (o == nullptr) return;
+  if (o == nullptr || RefuseTransform(o)) return;
   if (std::isfinite(delay) && delay > 0.0f) {
     state_->delayedDestroys.push_back({target, Time::timeAsDouble() + static_cast<double>(delay)});
     return;
@@ -540,7 +552,7 @@ void Engine::Destroy(const Handle<Object>& target, float delay) {
 
 void Engine::DestroyImmediate(const Handle<Object>& target) {
   RequireMainThread("DestroyImmediate");
-  if (Object* o = target.Get()) {
+  if (Object* o = target.Get(); o != nullptr && !RefuseTransform(o)) {
     state_->DestroyNow(o);
     state_->CollectGarbage();
   }
