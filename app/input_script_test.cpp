@@ -85,9 +85,9 @@ TEST(InputScriptTest, FeedsEachFramesEventsInFileOrder) {
   Engine::Get().Step(0.02f);
   EXPECT_TRUE(input.GetMouseButtonDown(0));
   EXPECT_TRUE(input.GetKeyDown(KeyCode::Space));
-  EXPECT_FLOAT_EQ(input.accelerationY(), 0.5f);
+  EXPECT_FLOAT_EQ(input.acceleration().y, 0.5f);
   Engine::Get().Step(0.02f);
-  EXPECT_FLOAT_EQ(input.mouseX(), 30.0f);
+  EXPECT_FLOAT_EQ(input.mousePosition().x, 30.0f);
   EXPECT_TRUE(input.GetKeyUp(KeyCode::Space));
   Engine::Get().Step(0.02f);
   EXPECT_TRUE(input.GetMouseButtonUp(0));

@@ -3,6 +3,7 @@
 #include "app/host_runner.h"
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
+#include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/engine_lua.h"
 #include "foundation/foundation_lua.h"
@@ -33,6 +34,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
 
   LuaUsage::ScriptExecutor::RegisterComponent();
+  qz::engine::Camera::RegisterComponent();
   qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
 }
 

@@ -109,9 +109,8 @@ void Input::StartFrame() {
   for (TouchState& t : touches_) {
     t.touch.phase = t.endNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
     t.endNextFrame = false;
-    t.touch.deltaX = t.touch.deltaY = 0.0f;
-    t.frameStartX = t.touch.x;
-    t.frameStartY = t.touch.y;
+    t.touch.deltaPosition = Vector2::zero;
+    t.frameStart = t.touch.position;
   }
   down_.clear();
   up_.clear();
@@ -127,15 +126,9 @@ int Input::HeldCount() const {
   return static_cast<int>(std::count_if(touches_.begin(), touches_.end(), [](const TouchState& t) { return t.held; }));
 }
 
-void Input::FollowMouse(float x, float y) {
+void Input::FollowMouse(Vector2 p) {
   auto it = std::find_if(touches_.begin(), touches_.end(), [](const TouchState& t) { return t.held; });
-  if (it != touches_.end()) {
-    mouseX_ = it->touch.x;
-    mouseY_ = it->touch.y;
-  } else {
-    mouseX_ = x;
-    mouseY_ = y;
-  }
+  mouse_ = it != touches_.end() ? it->touch.position : p;
 }
 
 bool Input::Apply(const Event& e) {
@@ -146,55 +139,48 @@ bool Input::Apply(const Event& e) {
       if (t != nullptr) return Apply({Kind::Move, e.pointer, KeyCode::None, false, e.x, e.y});
       const bool first = HeldCount() == 0;
       TouchState s;
-      s.touch = {e.pointer, e.x, e.y, 0.0f, 0.0f, TouchPhase::Began};
-      s.frameStartX = e.x;
-      s.frameStartY = e.y;
+      s.touch = {e.pointer, Vector2(e.x, e.y), Vector2::zero, TouchPhase::Began};
+      s.frameStart = s.touch.position;
       touches_.push_back(s);
       if (first) {
         mouseDown_ = true;
         mouseHeld_ = true;
       }
-      FollowMouse(e.x, e.y);
+      FollowMouse(s.touch.position);
       return true;
     }
     case Kind::Move: {
       TouchState* t = FindTouch(e.pointer);
       if (t == nullptr || !t->held) {
-        if (HeldCount() == 0) FollowMouse(e.x, e.y);  // hovering
+        if (HeldCount() == 0) FollowMouse({e.x, e.y});  // hovering
         return true;
       }
-      t->touch.x = e.x;
-      t->touch.y = e.y;
+      t->touch.position = {e.x, e.y};
       if (t->touch.phase != TouchPhase::Began) {
         t->touch.phase = TouchPhase::Moved;
-        t->touch.deltaX = e.x - t->frameStartX;
-        t->touch.deltaY = e.y - t->frameStartY;
+        t->touch.deltaPosition = t->touch.position - t->frameStart;
       }
-      FollowMouse(e.x, e.y);
+      FollowMouse(t->touch.position);
       return true;
     }
     case Kind::Release:
     case Kind::ReleaseInPlace: {
       TouchState* t = FindTouch(e.pointer);
       if (t == nullptr || !t->held) return true;
-      if (e.kind == Kind::Release) {
-        t->touch.x = e.x;
-        t->touch.y = e.y;
-      }
+      if (e.kind == Kind::Release) t->touch.position = {e.x, e.y};
       t->held = false;
       if (t->touch.phase == TouchPhase::Began) {
         t->endNextFrame = true;
       } else {
         t->touch.phase = TouchPhase::Ended;
-        t->touch.deltaX = t->touch.x - t->frameStartX;
-        t->touch.deltaY = t->touch.y - t->frameStartY;
+        t->touch.deltaPosition = t->touch.position - t->frameStart;
       }
-      const float x = t->touch.x, y = t->touch.y;  // t may move when the mouse follows
+      const Vector2 released = t->touch.position;
       if (HeldCount() == 0) {
         mouseUp_ = true;
         mouseHeld_ = false;
       }
-      FollowMouse(x, y);
+      FollowMouse(released);
       return true;
     }
     case Kind::Key:
@@ -208,9 +194,7 @@ bool Input::Apply(const Event& e) {
       }
       return true;
     case Kind::Acceleration:
-      accel_[0] = e.x;
-      accel_[1] = e.y;
-      accel_[2] = e.z;
+      accel_ = {e.x, e.y, e.z};
       return true;
   }
   return true;

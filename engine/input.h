@@ -30,6 +30,8 @@
 #include <vector>
 
 #include "engine/key_code.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 
 namespace qz::engine {
 
@@ -37,10 +39,8 @@ enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancele
 
 struct Touch {
   int fingerId = 0;
-  float x = 0.0f;  // position in screen pixels, origin bottom-left
-  float y = 0.0f;
-  float deltaX = 0.0f;  // movement since the previous frame
-  float deltaY = 0.0f;
+  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 deltaPosition;  // movement since the previous frame
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -62,8 +62,8 @@ class Input {
   std::size_t queued() const { return queue_.size(); }
 
   // --- this frame ---
-  float mouseX() const { return mouseX_; }
-  float mouseY() const { return mouseY_; }
+  // (x, y, 0) in screen pixels.
+  Vector3 mousePosition() const { return {mouse_.x, mouse_.y, 0.0f}; }
   // Throw std::invalid_argument for a button outside 0..6.
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
@@ -74,9 +74,7 @@ class Input {
   bool GetKey(KeyCode key) const { return held_.contains(key); }
   bool GetKeyDown(KeyCode key) const { return down_.contains(key); }
   bool GetKeyUp(KeyCode key) const { return up_.contains(key); }
-  float accelerationX() const { return accel_[0]; }
-  float accelerationY() const { return accel_[1]; }
-  float accelerationZ() const { return accel_[2]; }
+  Vector3 acceleration() const { return accel_; }
 
   // --- engine ---
   // The input phase: ends last frame's one-frame states, then applies the queue.
@@ -95,8 +93,7 @@ class Input {
   };
   struct TouchState {
     Touch touch;
-    float frameStartX = 0.0f;
-    float frameStartY = 0.0f;
+    Vector2 frameStart;
     bool held = true;        // pressed and not released
     bool endNextFrame = false;  // released in its press frame
   };
@@ -108,15 +105,15 @@ class Input {
   bool Apply(const Event& e);
   TouchState* FindTouch(int pointer);
   int HeldCount() const;
-  void FollowMouse(float x, float y);
+  void FollowMouse(Vector2 p);
 
   std::vector<Event> queue_;
   std::vector<TouchState> touches_;  // press order
   std::set<int> releasedThisFrame_;  // pointers
   std::set<KeyCode> held_, down_, up_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
-  float mouseX_ = 0.0f, mouseY_ = 0.0f;
-  float accel_[3] = {0.0f, 0.0f, 0.0f};
+  Vector2 mouse_;
+  Vector3 accel_;
 };
 
 }  // namespace qz::engine

@@ -34,11 +34,13 @@ std::string Summary(const Input& in) {
   if (in.GetMouseButtonDown(0)) mouse += 'd';
   if (in.GetMouseButton(0)) mouse += 'h';
   if (in.GetMouseButtonUp(0)) mouse += 'u';
-  s << (mouse.empty() ? "-" : mouse) << " @" << in.mouseX() << "," << in.mouseY();
+  const Vector3 m = in.mousePosition();
+  s << (mouse.empty() ? "-" : mouse) << " @" << m.x << "," << m.y;
+  if (m.z != 0.0f) s << "," << m.z;
   for (int i = 0; i < in.touchCount(); ++i) {
     Touch t = in.GetTouch(i);
-    s << " [" << t.fingerId << ":" << PhaseName(t.phase) << " " << t.x << "," << t.y << " d" << t.deltaX << ","
-      << t.deltaY << "]";
+    s << " [" << t.fingerId << ":" << PhaseName(t.phase) << " " << t.position.x << "," << t.position.y << " d"
+      << t.deltaPosition.x << "," << t.deltaPosition.y << "]";
   }
   return s.str();
 }
@@ -152,9 +154,7 @@ TEST_F(InputTest, AccelerationKeepsItsLastValue) {
   input().Acceleration(0.5f, -1.0f, 2.0f);
   Engine::Get().Step(0.02f);
   Engine::Get().Step(0.02f);
-  EXPECT_FLOAT_EQ(input().accelerationX(), 0.5f);
-  EXPECT_FLOAT_EQ(input().accelerationY(), -1.0f);
-  EXPECT_FLOAT_EQ(input().accelerationZ(), 2.0f);
+  EXPECT_EQ(input().acceleration(), Vector3(0.5f, -1.0f, 2.0f));
 }
 
 TEST_F(InputTest, BadEventsAndQueriesAreRefused) {
