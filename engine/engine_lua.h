@@ -18,6 +18,10 @@
 //   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
 //                childCount, GetChild(i) (0-based), SetParent(go or nil)
 //   Component:   gameObject, name, enabled (read/write)
+//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
+//                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
+//   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
+//                GameObject.transform and Component.transform; GameObject.layer; Space
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 
@@ -25,6 +29,7 @@
 
 #include "binding/holder.h"
 #include "engine/handle.h"
+#include "engine/math/value_types_lua.h"
 #include "engine/object.h"
 
 namespace qz::lua {
@@ -55,6 +60,7 @@ void RegisterTimeLua(qz::lua::Registry& r);
 void RegisterDebugLua(qz::lua::Registry& r);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
+void RegisterTransformLua(qz::lua::Registry& r);
 void RegisterScreenLua(qz::lua::Registry& r);
 void RegisterInputLua(qz::lua::Registry& r);
 

@@ -16,7 +16,7 @@ float WrapDegrees(double d) {
   d = std::fmod(d, 360.0);
   if (d < 0.0) d += 360.0;
   const auto f = static_cast<float>(d);
-  return f >= 360.0f ? 0.0f : f;
+  return f >= 360.0f || f == 0.0f ? 0.0f : f;  // also turns -0 into 0
 }
 
 // The rotation of an orthonormal basis given as matrix elements (row, column).
