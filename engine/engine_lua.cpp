@@ -14,6 +14,7 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterTransformLua(r);
   RegisterScreenLua(r);
   RegisterInputLua(r);
+  RegisterCameraLua(r);
 }
 
 }  // namespace qz::engine

@@ -11,9 +11,15 @@
 //   Time:        time, deltaTime, unscaledTime, unscaledDeltaTime, frameCount, timeScale and
 //                fixedDeltaTime (read/write), realtimeSinceStartup
 //   Screen:      width, height, dpi
-//   Input:       GetMouseButton(n), GetMouseButtonDown(n), GetMouseButtonUp(n), touchCount,
-//                GetTouch(i) (a Touch: fingerId, phase), GetKey/GetKeyDown/GetKeyUp(name or
-//                KeyCode); enums KeyCode and TouchPhase
+//   Input:       mousePosition, GetMouseButton(n), GetMouseButtonDown(n), GetMouseButtonUp(n),
+//                touchCount, GetTouch(i) (a Touch: fingerId, position, deltaPosition, phase),
+//                GetKey/GetKeyDown/GetKeyUp(name or KeyCode), acceleration; enums KeyCode and
+//                TouchPhase
+//   Camera:      orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
+//                aspect, pixelRect, pixelWidth, pixelHeight, the six point conversions,
+//                ScreenPointToRay, ViewportPointToRay; Camera.main, allCameras, allCamerasCount
+//   Plane:       Plane(normal, point), Plane(normal, d), Plane(a, b, c); normal, distance,
+//                Raycast(ray) -> hit, enter, GetDistanceToPoint, GetSide, ClosestPointOnPlane
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
 //                childCount, GetChild(i) (0-based), SetParent(go or nil)
@@ -63,6 +69,7 @@ void RegisterComponentLua(qz::lua::Registry& r);
 void RegisterTransformLua(qz::lua::Registry& r);
 void RegisterScreenLua(qz::lua::Registry& r);
 void RegisterInputLua(qz::lua::Registry& r);
+void RegisterCameraLua(qz::lua::Registry& r);
 
 // The test-and-tools hook QzStandIn.Input, apart from RegisterEngineLua (input_lua.cpp):
 //   Press(x, y [, pointer]), Move(x, y [, pointer]), Release([pointer]) or Release(x, y [, pointer]),

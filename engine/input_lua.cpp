@@ -55,8 +55,12 @@ void RegisterInputLua(qz::lua::Registry& r) {
                                                   {"Canceled", TouchPhase::Canceled}});
   r.Class<Touch>("Touch")
       .Property("fingerId", [](const Touch& t) { return t.fingerId; })
+      .Property("position", [](const Touch& t) { return t.position; })
+      .Property("deltaPosition", [](const Touch& t) { return t.deltaPosition; })
       .Property("phase", [](const Touch& t) { return t.phase; });
   r.Class<Input>("Input")
+      .StaticProperty("mousePosition", [] { return In().mousePosition(); })
+      .StaticProperty("acceleration", [] { return In().acceleration(); })
       .StaticMethod("GetMouseButton", [](int b) { return In().GetMouseButton(b); })
       .StaticMethod("GetMouseButtonDown", [](int b) { return In().GetMouseButtonDown(b); })
       .StaticMethod("GetMouseButtonUp", [](int b) { return In().GetMouseButtonUp(b); })

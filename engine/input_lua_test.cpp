@@ -53,11 +53,19 @@ TEST_F(InputLuaTest, APressFromTheHookIsSeenByTheScriptsForOneFrame) {
   EXPECT_EQ(Eval<int>("Input.touchCount"), 1);
   EXPECT_TRUE(Eval<bool>("Input.GetTouch(0).phase == TouchPhase.Began"));
   EXPECT_EQ(Eval<int>("Input.GetTouch(0).fingerId"), 0);
-  vm->DoString("QzStandIn.Input.Move(110, 200) QzStandIn.Input.Press(5, 5, 1)");
+  EXPECT_TRUE(Eval<bool>("Input.mousePosition == Vector3(100, 200, 0)"));
+  EXPECT_TRUE(Eval<bool>("getmetatable(Input.mousePosition) == getmetatable(Vector3.zero)"));
+  vm->DoString("QzStandIn.Input.Move(110, 200) QzStandIn.Input.Press(5, 5, 1) QzStandIn.Input.Acceleration(0, 0.5, -1)");
   Engine::Get().Step(0.02f);
   EXPECT_FALSE(Eval<bool>("Input.GetMouseButtonDown(0)"));
   EXPECT_EQ(Eval<int>("Input.touchCount"), 2);
   EXPECT_TRUE(Eval<bool>("Input.GetTouch(0).phase == TouchPhase.Moved"));
+  EXPECT_TRUE(Eval<bool>("Input.GetTouch(0).position == Vector2(110, 200)"));
+  EXPECT_TRUE(Eval<bool>("Input.GetTouch(0).deltaPosition == Vector2(10, 0)"));
+  EXPECT_TRUE(Eval<bool>("getmetatable(Input.GetTouch(0).position) == getmetatable(Vector2.zero)"));
+  EXPECT_TRUE(Eval<bool>("Input.mousePosition.x == 110 and Input.acceleration == Vector3(0, 0.5, -1)"));
+  // A copy: changing it changes nothing in the engine.
+  EXPECT_TRUE(Eval<bool>("(function() local p = Input.mousePosition p.x = 1 return Input.mousePosition.x == 110 end)()"));
   EXPECT_EQ(Eval<int>("Input.GetTouch(1).fingerId"), 1);
   vm->DoString("QzStandIn.Input.Release() QzStandIn.Input.Release(1)");
   Engine::Get().Step(0.02f);
