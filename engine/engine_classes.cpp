@@ -1,5 +1,6 @@
 #include "engine/engine_classes.h"
 
+#include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/field_codec.h"
 #include "engine/math/color.h"
@@ -31,6 +32,7 @@ void RegisterEngineClasses() {
   AssetLoaders::Register<TextAsset>("TextAsset", &TextAsset::Load);
   // Every object has one; it is found by name but never added.
   ComponentRegistry::RegisterLookupOnly<Transform>("Transform");
+  Camera::RegisterComponent();
 }
 
 }  // namespace qz::engine

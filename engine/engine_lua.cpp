@@ -14,6 +14,9 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterSceneObjectLua(r);
   RegisterComponentLua(r);
   RegisterTransformLua(r);
+  RegisterScreenLua(r);
+  RegisterInputLua(r);
+  RegisterCameraLua(r);
 }
 
 }  // namespace qz::engine

@@ -8,8 +8,18 @@
 // RegisterEngineLua binds (globals, also under CS):
 //   Application: Quit([code]), platform, persistentDataPath, dataPath, streamingAssetsPath,
 //                temporaryCachePath, identifier, version, isEditor, time, frameCount
-//   Time:        time, deltaTime, unscaledTime, frameCount, timeScale (read/write),
-//                realtimeSinceStartup
+//   Time:        time, deltaTime, unscaledTime, unscaledDeltaTime, frameCount, timeScale and
+//                fixedDeltaTime (read/write), realtimeSinceStartup
+//   Screen:      width, height, dpi
+//   Input:       mousePosition, GetMouseButton(n), GetMouseButtonDown(n), GetMouseButtonUp(n),
+//                touchCount, GetTouch(i) (a Touch: fingerId, position, deltaPosition, phase),
+//                GetKey/GetKeyDown/GetKeyUp(name or KeyCode), acceleration; enums KeyCode and
+//                TouchPhase
+//   Camera:      orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
+//                aspect, pixelRect, pixelWidth, pixelHeight, the six point conversions,
+//                ScreenPointToRay, ViewportPointToRay; Camera.main, allCameras, allCamerasCount
+//   Plane:       Plane(normal, point), Plane(normal, d), Plane(a, b, c); normal, distance,
+//                Raycast(ray) -> hit, enter, GetDistanceToPoint, GetSide, ClosestPointOnPlane
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   Object:      name; statics Destroy(obj [, delay]), DestroyImmediate(obj), DontDestroyOnLoad(obj),
 //                Instantiate(original [, parent [, worldPositionStays]]) (a GameObject or a
@@ -84,5 +94,15 @@ void AddResourceType(std::string typeName, int order, ResourcePusher push);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
 void RegisterTransformLua(qz::lua::Registry& r);
+void RegisterScreenLua(qz::lua::Registry& r);
+void RegisterInputLua(qz::lua::Registry& r);
+void RegisterCameraLua(qz::lua::Registry& r);
+
+// The test-and-tools hook QzStandIn.Input, apart from RegisterEngineLua (input_lua.cpp):
+//   Press(x, y [, pointer]), Move(x, y [, pointer]), Release([pointer]) or Release(x, y [, pointer]),
+//   Key(name or KeyCode, down), Acceleration(x, y, z)
+// queue events as Engine::Get().input() does (applied at the next frame's input phase). Tests and
+// tools (qzhost) add it; a shipped application would not.
+void RegisterInputStandInLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine
