@@ -1,0 +1,33 @@
+#include "kits/kit_fakes_lua.h"
+
+#include "binding/vm.h"
+#include "kits/social/fake_social_kit.h"
+
+namespace qz::kits {
+
+qz::lua::LuaTable JournalTable(lua_State* L, const std::vector<KitCall>& calls) {
+  auto& vm = qz::lua::Vm::From(L);
+  auto list = vm.NewTable();
+  lua_Integer i = 1;
+  for (const auto& c : calls) {
+    auto entry = vm.NewTable();
+    entry.Set("seq", static_cast<lua_Integer>(c.seq));
+    entry.Set("op", c.op);
+    auto args = vm.NewTable();
+    lua_Integer j = 1;
+    for (const auto& a : c.args) args.Set(j++, a);
+    entry.Set("args", args);
+    list.Set(i++, entry);
+  }
+  return list;
+}
+
+void RegisterKitFakesLua(qz::lua::Registry& r) {
+  RegisterFakeSocialLua(r);
+}
+
+void ResetKitFakes() {
+  FakeSocialKit::Instance().Reset();
+}
+
+}  // namespace qz::kits
