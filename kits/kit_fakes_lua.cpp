@@ -1,6 +1,8 @@
 #include "kits/kit_fakes_lua.h"
 
 #include "binding/vm.h"
+#include "kits/analytics/fake_analytics_kit.h"
+#include "kits/attribution/fake_attribution_kit.h"
 #include "kits/social/fake_social_kit.h"
 
 namespace qz::kits {
@@ -24,10 +26,15 @@ qz::lua::LuaTable JournalTable(lua_State* L, const std::vector<KitCall>& calls) 
 
 void RegisterKitFakesLua(qz::lua::Registry& r) {
   RegisterFakeSocialLua(r);
+  RegisterFakeAttributionLua(r);
+  RegisterFakeAnalyticsLua(r);
+  RegisterFakeNotificationsLua(r);
 }
 
 void ResetKitFakes() {
   FakeSocialKit::Instance().Reset();
+  FakeAttributionKit::Instance().Reset();
+  FakeAnalyticsKit::Instance().Reset();
 }
 
 }  // namespace qz::kits
