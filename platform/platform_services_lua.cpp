@@ -3,4 +3,5 @@
 
 void RegisterPlatformServicesLua(qz::lua::Registry& r) {
   RegisterAdjustAdapterLua(r);
+  RegisterNotificationSenderLua(r);
 }

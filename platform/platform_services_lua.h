@@ -1,6 +1,6 @@
 // Script bindings of the attribution and analytics adapter, the notification sender and the HTTP
 // log reporter: LuaUsage.AdjustAdapter (and .AdjustMsg), com.adjust.sdk.AdjustAttribution,
-// NotificationSender (with Unity.Notifications.GameNotification and PendingNotification), WebLog,
+// NotificationSender (with GameNotification and PendingNotification), WebLog,
 // ReportLog and LogType (each also under CS.). Add it once with
 // qz::lua::Bindings::Add(&RegisterPlatformServicesLua), after qz::engine::RegisterEngineLua.
 #pragma once
