@@ -4,4 +4,5 @@
 void RegisterPlatformServicesLua(qz::lua::Registry& r) {
   RegisterAdjustAdapterLua(r);
   RegisterNotificationSenderLua(r);
+  RegisterWebLogLua(r);
 }
