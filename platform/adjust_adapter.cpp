@@ -13,9 +13,14 @@ using qz::kits::AttributionKit;
 
 namespace {
 
-// The one instance (main thread). Shared so that relays in flight hold it weakly.
+// The one instance (main thread). Shared so that relays in flight hold it weakly. The kits are
+// made first, so that they outlive it at process exit (its destructor unsubscribes).
 std::shared_ptr<AdjustAdapter>& Instance() {
-  static std::shared_ptr<AdjustAdapter> instance;
+  static std::shared_ptr<AdjustAdapter> instance = [] {
+    AttributionKit::Get();
+    AnalyticsKit::Get();
+    return std::shared_ptr<AdjustAdapter>();
+  }();
   return instance;
 }
 
