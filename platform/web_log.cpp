@@ -1,6 +1,9 @@
 #include "platform/web_log.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
 #include <stdexcept>
 
 #include "engine/application.h"
@@ -23,12 +26,29 @@ WebLog::~WebLog() {
 }
 
 std::uint32_t WebLog::MessageHash(const std::string& text) {
-  std::uint32_t h = 2166136261u;
-  for (const unsigned char c : text) {
-    h ^= c;
-    h *= 16777619u;
+  // Sixteen bytes a step in two independent lanes (multiply-xorshift), so the multiplies overlap:
+  // every log call of every thread may pay it.
+  constexpr std::uint64_t kMul = 0xff51afd7ed558ccdull;
+  std::uint64_t a = 0x9e3779b97f4a7c15ull ^ text.size();
+  std::uint64_t b = 0xc2b2ae3d27d4eb4full;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 16; p += 16, n -= 16) {
+    std::uint64_t k1, k2;
+    std::memcpy(&k1, p, 8);
+    std::memcpy(&k2, p + 8, 8);
+    a = (a ^ k1) * kMul;
+    b = (b ^ k2) * kMul;
+    a ^= a >> 29;
+    b ^= b >> 31;
   }
-  return h;
+  std::uint64_t tail[2] = {0, 0};
+  std::memcpy(tail, p, n);
+  a = (a ^ tail[0]) * kMul;
+  b = (b ^ tail[1]) * kMul;
+  std::uint64_t h = (a ^ (b >> 17) ^ (b << 47)) * 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 32;
+  return static_cast<std::uint32_t>(h);
 }
 
 std::string WebLog::MaskQueryValues(const std::string& address) {
@@ -79,16 +99,11 @@ void WebLog::HandleLog(const std::string& condition, const std::string& stackTra
 
 void WebLog::Enqueue(Shared& s, const std::string& condition, const std::string& stackTrace, LogType type) {
   if (!s._bInit.load(std::memory_order_acquire) || t_writing_own_line) return;
-  const auto hash = MessageHash(condition);
-  ReportLog log{ReportLevelName(type), stackTrace, condition, s._deviceInfo};
   std::lock_guard lock(s._lockOjb);
   if (std::find(s.ignoreLogTypes.begin(), s.ignoreLogTypes.end(), type) != s.ignoreLogTypes.end()) return;
-  if (s._HashTable.contains(hash)) return;
-  s._ReportQueue.push_back(std::move(log));
-  if (s._ReportQueue.size() > s.maxQueued) {
-    s._ReportQueue.pop_front();
-    ++s.dropped;
-  }
+  // Until a report was accepted there is nothing to compare against, so nothing to hash.
+  if (!s._HashTable.empty() && s._HashTable.contains(MessageHash(condition))) return;
+  if (s._ReportQueue.Push(ReportLevelName(type), stackTrace, condition)) ++s.dropped;
   s._QueueCount.store(static_cast<int>(s._ReportQueue.size()), std::memory_order_release);
 }
 
@@ -116,17 +131,13 @@ bool WebLog::IsInit() const { return shared_->_bInit.load(std::memory_order_acqu
 
 void WebLog::SetMaxQueued(std::size_t n) {
   std::lock_guard lock(shared_->_lockOjb);
-  shared_->maxQueued = std::max<std::size_t>(n, 1);
-  while (shared_->_ReportQueue.size() > shared_->maxQueued) {
-    shared_->_ReportQueue.pop_front();
-    ++shared_->dropped;
-  }
+  shared_->dropped += shared_->_ReportQueue.SetCapacity(n);
   shared_->_QueueCount.store(static_cast<int>(shared_->_ReportQueue.size()), std::memory_order_release);
 }
 
 std::size_t WebLog::maxQueued() const {
   std::lock_guard lock(shared_->_lockOjb);
-  return shared_->maxQueued;
+  return shared_->_ReportQueue.capacity();
 }
 
 int WebLog::queueCount() const { return shared_->_QueueCount.load(std::memory_order_acquire); }
@@ -143,10 +154,10 @@ void WebLog::Update() {
   {
     std::lock_guard lock(shared_->_lockOjb);
     if (shared_->_ReportQueue.empty()) return;
-    log = std::move(shared_->_ReportQueue.front());
-    shared_->_ReportQueue.pop_front();
+    log = shared_->_ReportQueue.Pop();
     shared_->_QueueCount.store(static_cast<int>(shared_->_ReportQueue.size()), std::memory_order_release);
   }
+  log->model = shared_->_deviceInfo;
   SendLogData(std::move(*log));
 }
 

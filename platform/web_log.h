@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +29,7 @@
 #include "engine/component.h"
 #include "engine/log.h"
 #include "platform/report_log.h"
+#include "platform/report_queue.h"
 
 class WebLog : public qz::engine::Component {
  public:
@@ -67,22 +67,21 @@ class WebLog : public qz::engine::Component {
   std::uint64_t droppedReports() const;
   int inFlight() const { return in_flight_; }
 
-  // The 32-bit hash of a message text (FNV-1a).
+  // The 32-bit hash of a message text.
   static std::uint32_t MessageHash(const std::string& text);
   // The address with the value of every query parameter replaced by "***".
   static std::string MaskQueryValues(const std::string& address);
 
   // State shared with the listener; _lockOjb guards _ReportQueue, _QueueCount changes,
-  // ignoreLogTypes, _HashTable, maxQueued and dropped.
+  // ignoreLogTypes, _HashTable and dropped.
   struct Shared {
     std::mutex _lockOjb;
     std::unordered_set<std::uint32_t> _HashTable;
-    std::deque<ReportLog> _ReportQueue;
+    ReportQueue _ReportQueue{kDefaultMaxQueued};
     std::atomic<int> _QueueCount{0};
     std::vector<qz::engine::LogType> ignoreLogTypes;
     std::atomic<bool> _bInit{false};
     std::string _deviceInfo;  // written on the main thread before the listener is added
-    std::size_t maxQueued = kDefaultMaxQueued;
     std::uint64_t dropped = 0;
   };
 
