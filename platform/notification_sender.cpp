@@ -100,6 +100,11 @@ void NotificationSender::Awake() {
 void NotificationSender::Start() {
   QZPlat::Loom::Init();
   if (!notificationsManager) {
+    // A scene may list the manager after the sender: by now every component of the object exists.
+    notificationsManager = GetComponent<qz::kits::GameNotificationsManager>();
+    if (notificationsManager && isActiveAndEnabled()) OnEnable();
+  }
+  if (!notificationsManager) {
     qz::engine::Log::Error(kNoManager);
     return;
   }

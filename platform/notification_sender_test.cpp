@@ -190,6 +190,16 @@ TEST_F(NotificationSenderTest, DeliveredAndExpiredEventsReachScriptHandlersOnThe
   EXPECT_NE(ScriptError("sender:onDelivered('add', onDel)").find("must be \"+\" or \"-\""), std::string::npos);
 }
 
+TEST_F(NotificationSenderTest, AManagerAddedAfterTheSenderIsFoundWhenItStarts) {
+  auto go = Engine::Get().CreateObject("NotificationSender");
+  go->AddComponent<NotificationSender>();
+  manager_ = go->AddComponent<FakeGameNotificationsManager>();
+  Frames(1);
+  EXPECT_EQ(manager_->channels().size(), 3u);
+  EXPECT_EQ(manager_->deliveredSubscribers(), 1u);
+  EXPECT_FALSE(log_.Contains(LogType::Error, "no notification manager"));
+}
+
 TEST_F(NotificationSenderTest, DisablingUnsubscribesFromTheManager) {
   MakeSenderWithManager();
   EXPECT_EQ(manager_->deliveredSubscribers(), 1u);
