@@ -65,7 +65,11 @@ TEST_F(KitFakesLuaTest, ScriptsAddAManagerAndSetItsKnobs) {
   ASSERT_TRUE(manager);
   EXPECT_EQ(manager->gameObject()->name(), "NotificationSender");
   EXPECT_TRUE(manager->createReturnsNull);
-  manager->Initialize({{"c1", "Channel", "Desc"}});
+  GameNotificationChannel channel;
+  channel.id = "c1";
+  channel.name = "Channel";
+  channel.description = "Desc";
+  manager->Initialize({channel});
   EXPECT_EQ(Eval("QZFake.Notifications.Channels()[1].name .. ' ' .. QZFake.Notifications.Calls()[1].op"),
             "Channel Initialize");
   EXPECT_EQ(Eval("tostring(QZFake.Notifications.Deliver(7))"), "false");

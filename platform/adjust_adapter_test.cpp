@@ -58,7 +58,9 @@ TEST_F(AdjustAdapterTest, InitAdjustReadsThePluginsAsAskedAndRefusesAnEmptyToken
     adjust_.Reset();
     log_.Clear();
     vm_->DoString(std::string("ad = LuaUsage.AdjustAdapter.Adapter; ") + c.call);
-    if (c.warning) EXPECT_TRUE(log_.Contains(LogType::Warning, c.warning));
+    if (c.warning) {
+      EXPECT_TRUE(log_.Contains(LogType::Warning, c.warning));
+    }
     EXPECT_EQ(Ops(), c.ops);
     EXPECT_EQ(LuaTrue("ad.IsInitAdjust"), c.init);
   }

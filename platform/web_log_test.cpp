@@ -142,7 +142,7 @@ TEST_F(WebLogTest, FiltersByKind) {
     int queued;
   };
   int expected = 0;
-  for (const Step s : {Step{std::pair{LogType::Log, true}, false, LogType::Log, 0},
+  for (const Step& s : {Step{std::pair{LogType::Log, true}, false, LogType::Log, 0},
                        Step{std::nullopt, false, LogType::Warning, 1},
                        Step{std::pair{LogType::Log, true}, false, LogType::Log, 0},
                        Step{std::pair{LogType::Log, false}, false, LogType::Log, 1},
