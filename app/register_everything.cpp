@@ -4,13 +4,17 @@
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
 #include "engine/assets/asset_classes.h"
+#include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
 #include "foundation/foundation_lua.h"
+#include "kits/kit_fakes_lua.h"
+#include "kits/notifications/fake_game_notifications_manager.h"
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
 #include "platform/platform_components.h"
 #include "platform/platform_crash_lua.h"
+#include "platform/platform_services_lua.h"
 #include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
 #include "storage/storage_components.h"
@@ -29,6 +33,8 @@ void RegisterEverything() {
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
   RegisterPlatformComponents();
+  // The notification manager is the outside kit's fake here.
+  qz::engine::ComponentRegistry::Register<qz::kits::FakeGameNotificationsManager>("GameNotificationsManager");
 
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
@@ -43,6 +49,9 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
   qz::lua::Bindings::Add(&RegisterStorageFilesLua);
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
+  qz::lua::Bindings::Add(&RegisterPlatformServicesLua);
+  // The outside kits are fakes here; qzhost lets scripted scenarios drive them.
+  qz::lua::Bindings::Add(&qz::kits::RegisterKitFakesLua);
 }
 
 }  // namespace qz::app

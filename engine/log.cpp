@@ -27,6 +27,9 @@ struct LogState {
   std::mutex mutex;
   std::vector<std::pair<ListenerId, ListenerPtr>> mainListeners;
   std::vector<std::pair<ListenerId, ListenerPtr>> threadedListeners;
+  // The threaded listeners as Write calls them, rebuilt when they change, so a write takes a
+  // reference instead of copying the list.
+  std::shared_ptr<const std::vector<ListenerPtr>> threadedSnapshot;
   std::vector<std::shared_ptr<detail::CaptureSink>> captures;
   int quietCaptures = 0;
   bool stderrEnabled = true;
@@ -106,11 +109,19 @@ std::vector<ListenerPtr> Snapshot(const std::vector<std::pair<ListenerId, Listen
   return out;
 }
 
+// Under the state's lock.
+void RefreshThreadedSnapshot(LogState& s) {
+  s.threadedSnapshot = s.threadedListeners.empty()
+                           ? nullptr
+                           : std::make_shared<const std::vector<ListenerPtr>>(Snapshot(s.threadedListeners));
+}
+
 ListenerId AddTo(std::vector<std::pair<ListenerId, ListenerPtr>> LogState::*list, LogListener l) {
   LogState& s = S();
   std::lock_guard lock(s.mutex);
   ListenerId id = s.nextId++;
   (s.*list).emplace_back(id, std::make_shared<const LogListener>(std::move(l)));
+  RefreshThreadedSnapshot(s);
   return id;
 }
 
@@ -121,6 +132,7 @@ void RemoveFrom(std::vector<std::pair<ListenerId, ListenerPtr>> LogState::*list,
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it->first == id) {
       v.erase(it);
+      RefreshThreadedSnapshot(s);
       return;
     }
   }
@@ -167,7 +179,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
   const bool toListeners = tListenerDepth < kMaxListenerDepth;
   const bool onMain = detail::OnMainThread();
   LogEntry entry{type, std::string(message), std::string(stackTrace)};
-  std::vector<ListenerPtr> threaded;
+  std::shared_ptr<const std::vector<ListenerPtr>> threaded;
   std::vector<ListenerPtr> mainListeners;
   std::vector<std::shared_ptr<detail::CaptureSink>> captures;
   bool toStderr = false;
@@ -176,7 +188,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     toStderr = s.stderrEnabled && s.quietCaptures == 0 && Severity(type) >= Severity(s.stderrLeast);
     captures = s.captures;
     if (toListeners) {
-      threaded = Snapshot(s.threadedListeners);
+      threaded = s.threadedSnapshot;
       if (onMain) {
         mainListeners = Snapshot(s.mainListeners);
       } else if (!s.mainListeners.empty()) {
@@ -190,7 +202,7 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     std::lock_guard lock(c->mutex);
     c->entries.push_back(entry);
   }
-  CallListeners(threaded, entry);
+  if (threaded) CallListeners(*threaded, entry);
   CallListeners(mainListeners, entry);
 }
 
@@ -230,6 +242,7 @@ void Log::ResetForTests() {
   std::lock_guard lock(s.mutex);
   s.mainListeners.clear();
   s.threadedListeners.clear();
+  s.threadedSnapshot = nullptr;
   s.pending.clear();
   s.pendingCount.store(0, std::memory_order_release);
   s.stderrEnabled = true;

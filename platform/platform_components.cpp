@@ -2,5 +2,11 @@
 
 #include "engine/component_registry.h"
 #include "platform/crash_report_behaviour.h"
+#include "platform/notification_sender.h"
+#include "platform/web_log.h"
 
-void RegisterPlatformComponents() { qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour"); }
+void RegisterPlatformComponents() {
+  qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
+  qz::engine::ComponentRegistry::Register<NotificationSender>("NotificationSender");
+  qz::engine::ComponentRegistry::Register<WebLog>("WebLog");
+}

@@ -16,6 +16,8 @@ PACKAGES=(
   libcurl4-openssl-dev libzip-dev zip unzip libcpp-httplib-dev
   # images
   libstb-dev
+  # time zones (local notification times are tested in a zone with daylight saving)
+  tzdata
 )
 
 missing=()
