@@ -24,9 +24,3 @@ void RegisterAndroidHandlerLua(qz::lua::Registry& r) {
   Bind<StringAJHandler>(r, "StringAJHandler");
   Bind<StringArrayAJHandler>(r, "StringArrayAJHandler");
 }
-
-void RegisterPlatformBridgeLua(qz::lua::Registry& r) {
-  RegisterBasePlatformBridgeLua(r);
-  RegisterPlatformAndroidLua(r);
-  RegisterAndroidHandlerLua(r);
-}

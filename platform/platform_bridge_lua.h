@@ -7,6 +7,9 @@
 //     order, or nil for none),
 //   LuaUsage.IPlatformProxy, and the proxies Int32AJHandler, Int32ArrayAJHandler,
 //   StringAJHandler and StringArrayAJHandler (constructors (interface) and (interface, fn)).
+//   SdkManager (a component: SetSdkCallBack(fn(id, ok, array)), SendToLua, ShowTips, ClickCopy,
+//     CaptureScreen, JumpApp, IsMobile, InstallApk, ShareData, SaveImgToSystemAlbum) and the
+//     enum SdkManager.SDK_ID.
 // PlatformTransfer's members are bound with the crash line (platform_crash_lua.h).
 // Add it after qz::android::RegisterAndroidLua.
 #pragma once
@@ -20,3 +23,8 @@ void RegisterPlatformBridgeLua(qz::lua::Registry& r);
 void RegisterBasePlatformBridgeLua(qz::lua::Registry& r);
 void RegisterPlatformAndroidLua(qz::lua::Registry& r);
 void RegisterAndroidHandlerLua(qz::lua::Registry& r);
+void RegisterSdkManagerLua(qz::lua::Registry& r);
+
+// The platform's components by class name (scene files, add-by-name): "LuaUsage.PlatformTransfer"
+// and "SdkManager". Idempotent.
+void RegisterPlatformComponents();

@@ -1,0 +1,17 @@
+#include "platform/platform_bridge_lua.h"
+
+#include "engine/component_registry.h"
+#include "platform/platform_transfer.h"
+#include "platform/sdk_manager.h"
+
+void RegisterPlatformBridgeLua(qz::lua::Registry& r) {
+  RegisterBasePlatformBridgeLua(r);
+  RegisterPlatformAndroidLua(r);
+  RegisterAndroidHandlerLua(r);
+  RegisterSdkManagerLua(r);
+}
+
+void RegisterPlatformComponents() {
+  qz::engine::ComponentRegistry::Register<LuaUsage::PlatformTransfer>("LuaUsage.PlatformTransfer");
+  qz::engine::ComponentRegistry::Register<SdkManager>("SdkManager");
+}
