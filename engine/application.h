@@ -16,6 +16,11 @@ namespace qz::engine {
 
 class Application {
  public:
+  // The device model name ("<system> <machine>" from uname, e.g. "Linux x86_64", unless the host
+  // or a test set another). Any thread; Engine::Reset keeps it.
+  static std::string deviceModel();
+  static void SetDeviceModel(const std::string& model);
+
   static std::string persistentDataPath();
   static std::string dataPath();
   static std::string streamingAssetsPath();

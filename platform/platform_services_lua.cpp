@@ -1,0 +1,6 @@
+// The platform services binding set.
+#include "platform/platform_services_lua.h"
+
+void RegisterPlatformServicesLua(qz::lua::Registry& r) {
+  RegisterAdjustAdapterLua(r);
+}
