@@ -7,6 +7,9 @@
 // reply. A reply that is not JSON, not a JSON object, or has no string "cmd" is logged as
 // "OnRecvMessage error:jsonMsg is nil" and changes nothing.
 //
+// Social operations go to the social kit; its completions, from whatever thread, reach the
+// callbacks on the main thread. Null callbacks are not called.
+//
 // Main thread.
 #pragma once
 
@@ -39,6 +42,24 @@ class BasePlatformBridge : public IPlatformBridge {
   bool IsInstallApp(const std::string& /*bundleIdentify*/) override { return false; }
   bool LanuchApp(const std::string& /*bundleIdentify*/, const std::string& /*activtyName*/) override { return false; }
   bool SetClipboardText(const std::string& /*txt*/) override { return false; }
+  // Initialises the kit when needed, logs the app activation and logs in with the read
+  // permissions "public_profile", "email", "user_friends", "user_age_range"; then (true, user id,
+  // token) when logged in, else (false, "", "").
+  void Login_FB(LoginCallback loginCallback) override;
+  void Logout_FB() override;
+  // GET "me?fields=id,name,picture": (true, raw result text); not logged in: (false,
+  // "client is not login") at once.
+  void GetUserInfo_FB(InfoCallback callback) override;
+  // The app link's address, or the error text when there is none.
+  virtual void GetFacebookAppLink(std::function<void(std::string)> handler);
+  // Makes addresses of imgPath, then of contentUrl (std::invalid_argument for text that is not an
+  // absolute address; nothing is shared), then Share_FB.
+  virtual void Share2Facebook(const std::string& contentUrl, const std::string& title, const std::string& content,
+                              const std::string& imgPath, Action ok, Action fail);
+  // Shares the link (initialising the kit when needed): cancelled or an error -> fail (with the
+  // warning "Facebook share error:<error>" when there is an error text), else ok.
+  void Share_FB(const qz::kits::Uri& contentUrl, const std::string& title, const std::string& content,
+                const std::optional<qz::kits::Uri>& imgUrl, Action ok, Action fail) override;
   virtual void SystemShare(const std::string& /*title*/, const std::string& /*content*/, const std::string& /*imgPath*/) {}
 
   // Commands with an armed entry (tests and diagnostics).

@@ -18,6 +18,7 @@
 #include "engine/scene_object.h"
 #include "foundation/foundation_lua.h"
 #include "foundation/loom.h"
+#include "kits/kit_fakes_lua.h"
 #include "platform/platform_bridge_lua.h"
 #include "platform/platform_crash_lua.h"
 #include "platform/platform_transfer.h"
@@ -33,6 +34,7 @@ class PlatformTest : public ::testing::Test {
     qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
     qz::lua::Bindings::Add(&RegisterPlatformBridgeLua);
     qz::lua::Bindings::Add(&qz::android::RegisterQZFakeAndroidLua);
+    qz::lua::Bindings::Add(&qz::kits::RegisterKitFakesLua);
     Reset();
     vm_ = qz::lua::Vm::Create();
   }
@@ -45,6 +47,7 @@ class PlatformTest : public ::testing::Test {
     QZPlat::Loom::ResetForTests();
     qz::android::FakeAndroidSide::Instance().Reset();
     PlatformTransfer::ResetForTests();
+    qz::kits::ResetKitFakes();
   }
 
   // The receiving object (its component wakes at once).

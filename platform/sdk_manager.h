@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "android/java_object.h"
+#include "kits/social/social_kit.h"
+#include "kits/social/uri.h"
 #include "engine/assets/texture2d.h"
 #include "engine/component.h"
 
@@ -58,6 +60,19 @@ class SdkManager : public qz::engine::Component {
   void SetSdkCallBack(LuaCallBack callback) { _LuaCallBack = std::move(callback); }
   void SendToLua(SDK_ID ID, bool isplay, std::vector<std::string> arg);
 
+  // ---- social kit (completions from any thread are handled on the main thread) ----
+  static constexpr const char* kInitFailedText = "初始化FB失败";
+  void FBLogin();
+  void Login();
+  void InitCallback();
+  void OnHideGame(bool isGameShown);
+  void AuthCallback(const qz::kits::SocialLoginResult& result);
+  void FBLogout();
+  void FBShareLink(const qz::kits::Uri& uri, const std::string& contentTitle, const std::string& contentDesc,
+                   const std::optional<qz::kits::Uri>& picUri, std::function<void()> ok, std::function<void()> fail);
+  void GetFBInfo();
+  void GetFBFriendInGame();
+
   void ShowTips(const std::string& Tips);
   void ClickCopy(const std::string& str);
   void JumpApp(const std::string& packname, const std::string& activity);
@@ -78,6 +93,8 @@ class SdkManager : public qz::engine::Component {
   // Downloads `url`, then `finish` writes the picture and asks the activity; its answer is
   // reported under `id`.
   void StartPictureTask(SDK_ID id, std::string url, std::function<bool(const qz::engine::Texture2D&)> finish);
+
+  void GraphReport(SDK_ID id, const std::string& query);
 
   std::optional<qz::android::JavaClass> jc;
   std::shared_ptr<qz::android::JavaObject> m_activity;

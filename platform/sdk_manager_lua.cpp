@@ -1,4 +1,8 @@
 // SdkManager for scripts: the component, its operations and SdkManager.SDK_ID.
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "binding/registry.h"
 #include "engine/engine_lua.h"
 #include "platform/platform_bridge_lua.h"
@@ -9,6 +13,22 @@ void RegisterSdkManagerLua(qz::lua::Registry& r) {
   using ID = SdkManager::SDK_ID;
   r.Class<S, qz::engine::Component>("SdkManager")
       .Method("SetSdkCallBack", &S::SetSdkCallBack)
+      .Method("FBLogin", &S::FBLogin)
+      .Method("Login", &S::Login)
+      .Method("InitCallback", &S::InitCallback)
+      .Method("OnHideGame", &S::OnHideGame)
+      // The result is not read: scripts may pass anything, or nothing.
+      .Method("AuthCallback", [](S& s, std::optional<qz::lua::LuaRef>) { s.AuthCallback({}); })
+      .Method("FBLogout", &S::FBLogout)
+      // Addresses travel as text; text that is not an absolute address is an error.
+      .Method("FBShareLink", [](S& s, const std::string& uri, const std::string& title, const std::string& desc,
+                                std::optional<std::string> picUri, std::function<void()> ok, std::function<void()> fail) {
+        std::optional<qz::kits::Uri> pic;
+        if (picUri) pic.emplace(*picUri);
+        s.FBShareLink(qz::kits::Uri(uri), title, desc, pic, std::move(ok), std::move(fail));
+      })
+      .Method("GetFBInfo", &S::GetFBInfo)
+      .Method("GetFBFriendInGame", &S::GetFBFriendInGame)
       .Method("SendToLua", &S::SendToLua)
       .Method("ShowTips", &S::ShowTips)
       .Method("ClickCopy", &S::ClickCopy)
