@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "android/android_lua.h"
 #include "app/host_runner.h"
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
@@ -9,6 +10,7 @@
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
 #include "platform/crash_report_behaviour.h"
+#include "platform/platform_bridge_lua.h"
 #include "platform/platform_crash_lua.h"
 #include "script_host/script_executor.h"
 #include "script_host/script_host_lua.h"
@@ -21,7 +23,10 @@ namespace qz::app {
 void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+  qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
   qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
+  qz::lua::Bindings::Add(&RegisterPlatformBridgeLua);
+  qz::lua::Bindings::Add(&qz::android::RegisterQZFakeAndroidLua);  // the fake Android side's controls
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
   qz::lua::Bindings::Add(&RegisterNetPacketLua);
@@ -32,6 +37,7 @@ void RegisterEverything() {
 
   LuaUsage::ScriptExecutor::RegisterComponent();
   qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
+  RegisterPlatformComponents();
 }
 
 }  // namespace qz::app
