@@ -1,6 +1,9 @@
 #include "app/host_options.h"
 
+#include <charconv>
 #include <stdexcept>
+
+#include "engine/screen.h"
 
 namespace qz::app {
 
@@ -24,11 +27,33 @@ T Number(const std::string& flag, const std::string& text, F convert) {
   return value;
 }
 
+// "WIDTHxHEIGHT", each side 1..Screen::kMaxSide pixels.
+void ParseScreen(const std::string& text, HostOptions& o) {
+  const auto bad = [&] {
+    return std::invalid_argument("--screen: expected WIDTHxHEIGHT in whole pixels, 1 to " +
+                                 std::to_string(qz::engine::Screen::kMaxSide) + " a side (such as 1920x1080), not \"" +
+                                 text + "\"");
+  };
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) throw bad();
+  const auto side = [&](std::size_t from, std::size_t to) {
+    int v = 0;
+    const char* first = text.data() + from;
+    const char* last = text.data() + to;
+    auto [end, ec] = std::from_chars(first, last, v);
+    if (first == last || ec != std::errc() || end != last || v < 1 || v > qz::engine::Screen::kMaxSide) throw bad();
+    return v;
+  };
+  o.screenWidth = side(0, x);
+  o.screenHeight = side(x + 1, text.size());
+}
+
 }  // namespace
 
 const char* HostUsage() {
   return "usage: qzhost [APP-FOLDER] [--boot FILE.lua] [--frames N] [--seconds S] [--fps F]\n"
-         "              [--data DIR] [--log-level LEVEL] [--message TEXT]... [--strict]\n";
+         "              [--data DIR] [--log-level LEVEL] [--message TEXT]... [--strict]\n"
+         "              [--screen WxH] [--input EVENTS.json]\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -54,6 +79,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
       o.logLevel = Value(args, i);
     } else if (a == "--message") {
       o.messages.push_back(Value(args, i));
+    } else if (a == "--screen") {
+      ParseScreen(Value(args, i), o);
+    } else if (a == "--input") {
+      o.inputFile = Value(args, i);
     } else if (a == "--strict") {
       o.strict = true;
     } else if (!a.empty() && a[0] == '-') {

@@ -18,6 +18,9 @@ struct HostOptions {
   std::string logLevel;                  // --log-level (log, warning, error, exception, assert)
   std::vector<std::string> messages;     // --message, each sent once the host is alive
   bool strict = false;                   // --strict
+  int screenWidth = 1920;                // --screen WxH
+  int screenHeight = 1080;
+  std::string inputFile;                 // --input FILE.json (app/input_script.h)
   bool help = false;
 };
 

@@ -9,11 +9,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/input_script.h"
 #include "binding/vm.h"
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_loader.h"
+#include "engine/screen.h"
+#include "engine/time.h"
 #include "script_host/lua_env_manager.h"
 #include "script_host/script_executor.h"
 
@@ -51,6 +55,17 @@ qz::engine::Handle<LuaUsage::ScriptExecutor> FindBootComponent() {
     if (auto c = obj->GetComponent<LuaUsage::ScriptExecutor>()) return c;
   }
   return {};
+}
+
+// Before the scene loads, so components that read the screen when they are made see its size.
+// Returns the feeder of --input (empty without one).
+qz::engine::PhaseHook SetUpScreenAndInput(const HostOptions& o) {
+  Engine::Get().screen().SetSize(o.screenWidth, o.screenHeight);
+  if (o.inputFile.empty()) return {};
+  auto script = std::make_shared<InputScript>(InputScript::Load(o.inputFile));
+  // A negative order: the events are queued before the engine applies the queue in that frame.
+  return Engine::Get().AddPhaseHook(
+      qz::engine::FramePhase::Input, [script] { script->Feed(qz::engine::Time::frameCount(), Engine::Get().input()); }, -100);
 }
 
 void SetUp(const HostOptions& o) {
@@ -117,7 +132,9 @@ int RunHost(const HostOptions& o) {
     if (type == qz::engine::LogType::Exception) exceptions->fetch_add(1);
   });
 
+  qz::engine::PhaseHook inputFeeder;
   try {
+    inputFeeder = SetUpScreenAndInput(o);
     SetUp(o);
   } catch (const qz::engine::SceneError& e) {
     std::fprintf(stderr, "qzhost: %s\n", e.what());
@@ -132,6 +149,7 @@ int RunHost(const HostOptions& o) {
   run.maxFrames = o.frames;
   run.maxSeconds = o.seconds;
   auto result = Engine::Get().RunRealTime(run);
+  inputFeeder.Remove();
   std::fflush(stdout);
   ShutDown();
 

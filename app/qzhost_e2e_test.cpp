@@ -116,6 +116,63 @@ TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {
   }
 }
 
+TEST(QzhostEndToEnd, ScreenAndInputFlagsAreCheckedBeforeAnythingRuns) {
+  TempFolder t;
+  t.Write("boot.lua", "print('booted')");
+  t.Write("notjson.json", "{\"events\": [");
+  t.Write("badkey.json", R"({"events": [{"frame": 1, "key": "nokey", "down": true}]})");
+  const std::string boot = " --frames 3 --boot " + (t.path() / "boot.lua").string();
+  struct Case {
+    std::string args;
+    std::string needle;
+  };
+  const Case cases[] = {
+      {"--screen 1920", "--screen: expected WIDTHxHEIGHT"},
+      {"--screen 0x1080", "--screen: expected WIDTHxHEIGHT"},
+      {"--screen", "--screen: expected WIDTHxHEIGHT"},  // the next flag is not a size
+      {"--input " + (t.path() / "none.json").string(), "--input " + (t.path() / "none.json").string() + ": cannot read"},
+      {"--input " + (t.path() / "notjson.json").string(), "notjson.json: not JSON"},
+      {"--input " + (t.path() / "badkey.json").string(), "badkey.json: events[0]: unknown key name \"nokey\""},
+  };
+  for (const auto& c : cases) {
+    auto o = RunCommand(Qzhost() + " " + c.args + boot);
+    EXPECT_EQ(o.code, 2) << c.args << "\n" << o.output;
+    EXPECT_NE(o.output.find(c.needle), std::string::npos) << c.args << "\n" << o.output;
+    EXPECT_EQ(o.output.find("booted"), std::string::npos) << c.args << "\n" << o.output;
+  }
+}
+
+TEST(QzhostEndToEnd, ScriptsSeeTheScreenSizeAndTheInputFileFrameByFrame) {
+  TempFolder t;
+  t.Write("boot.lua", R"(
+print(string.format("screen %dx%d", Screen.width, Screen.height))
+local host = LuaUsage.LuaEnvManager.Instance
+local function tick()
+  local f = Time.frameCount
+  if Input.GetMouseButtonDown(0) then print("frame " .. f .. ": down, touches " .. Input.touchCount) end
+  if Input.GetMouseButtonUp(0) then print("frame " .. f .. ": up") end
+  if Input.GetKeyDown("escape") then
+    print("frame " .. f .. ": escape")
+    Application.Quit(4)
+    return
+  end
+  host:RunInMain(tick)
+end
+host:RunInMain(tick)
+)");
+  t.Write("events.json", R"({"events": [
+    {"frame": 4, "press": [10, 20]},
+    {"frame": 6, "release": [10, 20]},
+    {"frame": 8, "key": "escape", "down": true}
+  ]})");
+  auto o = RunCommand(Qzhost() + " --screen 800x600 --fps 200 --frames 50 --input " + (t.path() / "events.json").string() +
+                      " --boot " + (t.path() / "boot.lua").string());
+  EXPECT_EQ(o.code, 4) << o.output;
+  for (const char* line : {"screen 800x600", "frame 4: down, touches 1", "frame 6: up", "frame 8: escape"}) {
+    EXPECT_NE(o.output.find(line), std::string::npos) << "missing: " << line << "\n" << o.output;
+  }
+}
+
 TEST(QzhostEndToEnd, StrictTurnsABootErrorIntoAFailure) {
   TempFolder t;
   t.Write("boot.lua", "this is not lua");

@@ -4,6 +4,7 @@
 #include "app/host_runner.h"
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
+#include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/engine_lua.h"
 #include "foundation/foundation_lua.h"
@@ -23,6 +24,8 @@ namespace qz::app {
 void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+  // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
+  qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
   qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
   qz::lua::Bindings::Add(&RegisterPlatformBridgeLua);
@@ -36,6 +39,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
 
   LuaUsage::ScriptExecutor::RegisterComponent();
+  qz::engine::Camera::RegisterComponent();
   qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
   RegisterPlatformComponents();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "binding/callable.h"
 #include "binding/vm.h"
 #include "binding/vm_classes.h"
 
@@ -154,6 +155,15 @@ void AttachClass(lua_State* L, ClassId cls, const void* object) {
 }
 
 void ArgTypeError(lua_State* L, int idx, const char* expected) {
+  // A bound function called from C (a property setter behind __newindex) has no name in the
+  // debug information; the overload set running it knows its own.
+  lua_Debug ar;
+  if (lua_getstack(L, 0, &ar) != 0 && lua_getinfo(L, "nf", &ar) != 0 && ar.name == nullptr) {
+    if (const OverloadSet* set = ToOverloadSet(L, -1)) {
+      const char* got = luaL_getmetafield(L, idx, "__name") == LUA_TSTRING ? lua_tostring(L, -1) : luaL_typename(L, idx);
+      luaL_error(L, "bad argument #%d to '%s' (%s expected, got %s)", idx, set->name.c_str(), expected, got);
+    }
+  }
   luaL_typeerror(L, idx, expected);
   std::abort();  // not reached: luaL_typeerror raises
 }

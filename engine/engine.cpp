@@ -197,6 +197,7 @@ void EngineState::DestroyNow(Object* target) {
       CancelInvocations(*c, nullptr);
       c->cell_->object.store(nullptr, std::memory_order_release);
     }
+    so->transform_->cell_->object.store(nullptr, std::memory_order_release);
     so->cell_->object.store(nullptr, std::memory_order_release);
     // Left over only by a child whose own destruction is still running further up the stack.
     for (SceneObject* k : so->children_) k->parent_ = nullptr;
@@ -210,7 +211,7 @@ void EngineState::DestroyNow(Object* target) {
     return;
   }
   auto* c = dynamic_cast<Component*>(target);
-  if (c == nullptr || c->destroying_) return;
+  if (c == nullptr || c->destroying_ || dynamic_cast<Transform*>(c) != nullptr) return;
   c->destroying_ = true;
   c->pending_destroy_ = true;
   SendDisable(*c);
@@ -385,6 +386,20 @@ void EngineState::RunEndOfFrame() {
   }
 }
 
+void EngineState::RunPhase(FramePhase phase) {
+  const auto snapshot = phaseHooks[static_cast<std::size_t>(phase)];
+  const bool withInput = phase == FramePhase::Input;
+  bool inputApplied = false;
+  for (const auto& hook : snapshot) {
+    if (withInput && !inputApplied && hook->order >= 0) {
+      Barrier([&] { input.ApplyQueued(); });
+      inputApplied = true;
+    }
+    if (!hook->removed) Barrier([&] { hook->run(); });
+  }
+  if (withInput && !inputApplied) Barrier([&] { input.ApplyQueued(); });
+}
+
 void EngineState::RunDestructions() {
   const double now = Time::timeAsDouble();
   for (int round = 0; round < kMaxDestroyRounds; ++round) {
@@ -429,6 +444,60 @@ void Engine::Reset() {
   Log::ResetForTests();
   detail::ResetTime();
   Application::ResetForTests();
+  s.screen.Reset();
+  s.input.Reset();
+}
+
+Screen& Engine::screen() {
+  RequireMainThread("Screen");
+  return state_->screen;
+}
+
+Input& Engine::input() {
+  RequireMainThread("Input");
+  return state_->input;
+}
+
+PhaseHook Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook, int order) {
+  RequireMainThread("AddPhaseHook");
+  if (!hook) throw std::invalid_argument("AddPhaseHook needs a function");
+  const auto index = static_cast<std::size_t>(phase);
+  if (index >= kFramePhaseCount) throw std::invalid_argument("AddPhaseHook: unknown phase");
+  auto entry = std::make_shared<PhaseHookEntry>();
+  entry->id = state_->nextPhaseHookId++;
+  entry->order = order;
+  entry->run = std::move(hook);
+  auto& list = state_->phaseHooks[index];
+  // After every hook of a lower or equal order: equal orders keep the order they were added in.
+  auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const auto& e) { return o < e->order; });
+  list.insert(at, entry);
+  return PhaseHook(entry->id);
+}
+
+void Engine::RemovePhaseHook(std::uint64_t id) noexcept {
+  for (auto& list : state_->phaseHooks) {
+    auto it = std::find_if(list.begin(), list.end(), [id](const auto& e) { return e->id == id; });
+    if (it != list.end()) {
+      (*it)->removed = true;
+      list.erase(it);
+      return;
+    }
+  }
+}
+
+PhaseHook& PhaseHook::operator=(PhaseHook&& other) noexcept {
+  if (this != &other) {
+    Remove();
+    id_ = other.id_;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+void PhaseHook::Remove() noexcept {
+  if (id_ == 0) return;
+  Engine::Get().RemovePhaseHook(id_);
+  id_ = 0;
 }
 
 ObjectHandle Engine::CreateObject(std::string name) {
@@ -454,10 +523,21 @@ std::vector<ObjectHandle> Engine::Objects(bool includeHidden) const {
   return out;
 }
 
+namespace {
+// A transform lives and dies with its object; destroying it alone is refused with a log entry.
+bool RefuseTransform(const Object* o) {
+  if (dynamic_cast<const Transform*>(o) == nullptr) return false;
+  Log::Error("Can't destroy Transform component of '" + o->name() +
+             "'. If you want to destroy the game object, please call 'Destroy' on the game object instead. "
+             "Destroying the transform component is not allowed.");
+  return true;
+}
+}  // namespace
+
 void Engine::Destroy(const Handle<Object>& target, float delay) {
   RequireMainThread("Destroy");
   Object* o = target.Get();
-  if (o == nullptr) return;
+  if (o == nullptr || RefuseTransform(o)) return;
   if (std::isfinite(delay) && delay > 0.0f) {
     state_->delayedDestroys.push_back({target, Time::timeAsDouble() + static_cast<double>(delay)});
     return;
@@ -472,7 +552,7 @@ void Engine::Destroy(const Handle<Object>& target, float delay) {
 
 void Engine::DestroyImmediate(const Handle<Object>& target) {
   RequireMainThread("DestroyImmediate");
-  if (Object* o = target.Get()) {
+  if (Object* o = target.Get(); o != nullptr && !RefuseTransform(o)) {
     state_->DestroyNow(o);
     state_->CollectGarbage();
   }
@@ -523,13 +603,18 @@ void Engine::Step(float dt) {
   detail::AdvanceFrame(dt);
   Log::DeliverPending();
   s.DeliverMessages();
+  s.RunPhase(FramePhase::Input);
   s.RunStarts();
   s.RunFixedUpdates();
   s.RunEach(&Component::Update);
   s.RunCoroutines();
   s.RunInvocations();
+  s.RunPhase(FramePhase::AfterUpdate);
   s.RunEach(&Component::LateUpdate);
+  s.RunPhase(FramePhase::Canvas);
+  s.RunPhase(FramePhase::Gui);
   s.RunEndOfFrame();
+  s.RunPhase(FramePhase::EndOfFrame);
   s.RunDestructions();
   if (IsQuitRequested()) ApplicationQuit();
 }
@@ -546,6 +631,10 @@ RunResult Engine::RunRealTime(const RunOptions& opts) {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGINT, &sa, &previous);
   }
+  struct SteadyRealClock {
+    SteadyRealClock() { detail::UseSteadyRealClock(true); }
+    ~SteadyRealClock() { detail::UseSteadyRealClock(false); }
+  } steadyRealClock;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / opts.fps));
   const auto start = Clock::now();
   auto last = start;

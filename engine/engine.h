@@ -1,19 +1,25 @@
 // Engine: the process-wide owner of the scene and the frame loop.
 //
 // Frame (Step), in this order:
-//   1. frame count and time advance (time by dt * timeScale)
+//   1. frame count and time advance (time by dt * timeScale; the frame-driven real clock by dt)
 //   2. log entries written by other threads reach the main-thread listeners; messages sent with
 //      SendMessage are delivered
-//   3. pending starts (Start of every component that has not started)
-//   4. fixed updates (one per elapsed fixed step of scaled time, at most 8 per frame)
-//   5. updates
-//   6. coroutine resumes (next frame, seconds, async operations) and due invocations
-//   7. late updates
-//   8. end-of-frame waits
-//   9. deferred destructions (Destroy with no delay, and delayed ones now due)
-//  10. when a quit was requested: the application quit notices (once)
-// Every callback runs behind a barrier: an exception escaping it is logged as an exception entry
-// and the frame goes on.
+//   3. the Input phase: hooks of negative order, then the queued input events are applied
+//      (input.h), then the other Input hooks
+//   4. pending starts (Start of every component that has not started)
+//   5. fixed updates (one per elapsed fixed step of scaled time, at most 8 per frame)
+//   6. updates
+//   7. coroutine resumes (next frame, seconds, async operations) and due invocations
+//   8. the AfterUpdate phase (tweens)
+//   9. late updates
+//  10. the Canvas phase (layout, graphic rebuilds, visibility)
+//  11. the Gui phase (immediate-mode GUI passes)
+//  12. end-of-frame waits
+//  13. the EndOfFrame phase
+//  14. deferred destructions (Destroy with no delay, and delayed ones now due)
+//  15. when a quit was requested: the application quit notices (once)
+// Phases are hooks added by libraries above the engine (phase_hook.h). Every callback and hook runs
+// behind a barrier: an exception escaping it is logged as an exception entry and the frame goes on.
 //
 // Threads: the main thread is the process's first thread (the one that runs static initialisers);
 // Reset makes the calling thread the main thread. Scene objects, components and Step are main-thread only (CreateObject, Destroy and
@@ -33,11 +39,14 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/phase_hook.h"
 #include "engine/scene_object.h"
 
 namespace qz::engine {
 
 struct EngineState;
+class Input;
+class Screen;
 
 // Limits of the real-time driver.
 struct RunOptions {
@@ -90,10 +99,17 @@ class Engine {
   // Destroys every object (the host program calls it before exit so OnDestroy runs).
   void DestroyAllObjects();
 
+  // --- screen and input (main thread; Reset restores their defaults) ---
+  Screen& screen();
+  Input& input();
+
   // --- frame loop ---
+  // Adds `hook` to `phase` (phase_hook.h); it runs every frame until the token is dropped.
+  PhaseHook AddPhaseHook(FramePhase phase, std::function<void()> hook, int order = 0);
   void Step(float dt);
   // Runs frames in real time at opts.fps until Quit, a limit or SIGINT; then sends the quit
-  // notices (when not sent yet). Main thread.
+  // notices (when not sent yet). Main thread. While it runs, Time::realtimeSinceStartup follows
+  // the steady clock (from the value it had); outside, it advances with the frames.
   RunResult RunRealTime(const RunOptions& opts);
 
   // --- quit ---
@@ -125,6 +141,8 @@ class Engine {
   Engine();
   ~Engine();
   friend EngineState& GetEngineState();
+  friend class PhaseHook;
+  void RemovePhaseHook(std::uint64_t id) noexcept;
   std::unique_ptr<EngineState> state_;
 };
 

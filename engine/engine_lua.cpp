@@ -5,11 +5,16 @@
 namespace qz::engine {
 
 void RegisterEngineLua(qz::lua::Registry& r) {
+  RegisterValueTypesLua(r);
   RegisterApplicationLua(r);
   RegisterTimeLua(r);
   RegisterDebugLua(r);
   RegisterSceneObjectLua(r);
   RegisterComponentLua(r);
+  RegisterTransformLua(r);
+  RegisterScreenLua(r);
+  RegisterInputLua(r);
+  RegisterCameraLua(r);
 }
 
 }  // namespace qz::engine

@@ -8,12 +8,26 @@
 // RegisterEngineLua binds (globals, also under CS):
 //   Application: Quit([code]), platform, persistentDataPath, dataPath, streamingAssetsPath,
 //                temporaryCachePath, identifier, version, isEditor, time, frameCount
-//   Time:        time, deltaTime, unscaledTime, frameCount, timeScale (read/write),
-//                realtimeSinceStartup
+//   Time:        time, deltaTime, unscaledTime, unscaledDeltaTime, frameCount, timeScale and
+//                fixedDeltaTime (read/write), realtimeSinceStartup
+//   Screen:      width, height, dpi
+//   Input:       mousePosition, GetMouseButton(n), GetMouseButtonDown(n), GetMouseButtonUp(n),
+//                touchCount, GetTouch(i) (a Touch: fingerId, position, deltaPosition, phase),
+//                GetKey/GetKeyDown/GetKeyUp(name or KeyCode), acceleration; enums KeyCode and
+//                TouchPhase
+//   Camera:      orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
+//                aspect, pixelRect, pixelWidth, pixelHeight, the six point conversions,
+//                ScreenPointToRay, ViewportPointToRay; Camera.main, allCameras, allCamerasCount
+//   Plane:       Plane(normal, point), Plane(normal, d), Plane(a, b, c); normal, distance,
+//                Raycast(ray) -> hit, enter, GetDistanceToPoint, GetSide, ClosestPointOnPlane
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
 //                childCount, GetChild(i) (0-based), SetParent(go or nil)
 //   Component:   gameObject, name, enabled (read/write)
+//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
+//                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
+//   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
+//                GameObject.transform and Component.transform; GameObject.layer; Space
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 
@@ -21,6 +35,7 @@
 
 #include "binding/holder.h"
 #include "engine/handle.h"
+#include "engine/math/value_types_lua.h"
 #include "engine/object.h"
 
 namespace qz::lua {
@@ -51,5 +66,16 @@ void RegisterTimeLua(qz::lua::Registry& r);
 void RegisterDebugLua(qz::lua::Registry& r);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
+void RegisterTransformLua(qz::lua::Registry& r);
+void RegisterScreenLua(qz::lua::Registry& r);
+void RegisterInputLua(qz::lua::Registry& r);
+void RegisterCameraLua(qz::lua::Registry& r);
+
+// The test-and-tools hook QzStandIn.Input, apart from RegisterEngineLua (input_lua.cpp):
+//   Press(x, y [, pointer]), Move(x, y [, pointer]), Release([pointer]) or Release(x, y [, pointer]),
+//   Key(name or KeyCode, down), Acceleration(x, y, z)
+// queue events as Engine::Get().input() does (applied at the next frame's input phase). Tests and
+// tools (qzhost) add it; a shipped application would not.
+void RegisterInputStandInLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine

@@ -57,6 +57,25 @@ TEST_F(EngineLuaTest, ApplicationAndTimeReadTheEngine) {
   EXPECT_THROW(vm->DoString("Time.timeScale = -1"), qz::lua::LuaError);
 }
 
+TEST_F(EngineLuaTest, TimeGivesScaledUnscaledAndRealClocks) {
+  vm->DoString("Time.timeScale = 0.5 Time.fixedDeltaTime = 0.05");
+  Engine::Get().Step(0.5f);
+  Engine::Get().Step(0.25f);
+  struct Case {
+    const char* expr;
+    double value;
+  };
+  const Case cases[] = {
+      {"Time.time", 0.375},          {"Time.deltaTime", 0.125},      {"Time.unscaledTime", 0.75},
+      {"Time.unscaledDeltaTime", 0.25}, {"Time.realtimeSinceStartup", 0.75}, {"Time.fixedDeltaTime", 0.05},
+      {"Time.frameCount", 2},        {"Time.timeScale", 0.5},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(Eval<double>(c.expr), c.value, 1e-6) << c.expr;
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.05f);
+  EXPECT_THROW(vm->DoString("Time.fixedDeltaTime = 0"), qz::lua::LuaError);
+  EXPECT_THROW(vm->DoString("Time.realtimeSinceStartup = 1"), qz::lua::LuaError);
+}
+
 TEST_F(EngineLuaTest, QuitRequestsWithTheScriptsCode) {
   struct Case {
     const char* code;

@@ -2,6 +2,7 @@
 // Everything here is main-thread state except the message queue and the quit request.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,8 +15,11 @@
 #include "engine/coroutine.h"
 #include "engine/engine.h"
 #include "engine/handle.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/phase_hook.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 
 namespace qz::engine {
 
@@ -49,6 +53,15 @@ struct DelayedDestroy {
   double due = 0.0;
 };
 
+struct PhaseHookEntry {
+  std::uint64_t id = 0;
+  int order = 0;
+  std::function<void()> run;
+  bool removed = false;  // set when dropped while a phase's snapshot still holds it
+};
+
+constexpr std::size_t kFramePhaseCount = 5;
+
 struct PendingMessage {
   std::string object;
   std::string method;
@@ -70,6 +83,11 @@ struct EngineState {
   QuittingId nextQuittingId = 1;
   bool quitSent = false;
   double fixedAccumulator = 0.0;
+  // Per phase, by order then id. Shared so a running phase's snapshot outlives a removal.
+  std::array<std::vector<std::shared_ptr<PhaseHookEntry>>, kFramePhaseCount> phaseHooks;
+  std::uint64_t nextPhaseHookId = 1;
+  Screen screen;
+  Input input;
 
   // --- any thread ---
   std::mutex messagesMutex;  // guards messages
@@ -117,6 +135,7 @@ struct EngineState {
   void RunInvocations();
   void RunEndOfFrame();
   void RunDestructions();
+  void RunPhase(FramePhase phase);
 };
 
 EngineState& GetEngineState();

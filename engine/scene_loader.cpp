@@ -156,7 +156,7 @@ void LoadSceneJson(const std::string& text, const std::string& sourceName) {
     created.push_back(o);
   }
   for (std::size_t i = 0; i < plan.size(); ++i) {
-    if (plan[i].parent >= 0) created[i]->SetParent(created[static_cast<std::size_t>(plan[i].parent)]);
+    if (plan[i].parent >= 0) created[i]->SetParent(created[static_cast<std::size_t>(plan[i].parent)], false);
   }
   // Every object exists before the first Awake runs.
   EngineState& s = GetEngineState();

@@ -23,7 +23,34 @@ std::string DemangledName(const std::type_info& type) {
 }
 }  // namespace detail
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>()) {
+  transform_->object_ = this;
+  transform_->owner_ = this;
+  transform_->class_name_ = "Transform";
+}
+
+Transform& SceneObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+  RequireMainThread("ReplaceTransform");
+  if (!replacement) throw std::invalid_argument("ReplaceTransform: null transform");
+  if (destroying_) throw std::logic_error("ReplaceTransform: the object " + name_ + " is being destroyed");
+  replacement->object_ = this;
+  replacement->owner_ = this;
+  replacement->class_name_ = detail::DemangledName(typeid(*replacement));
+  replacement->CopyLocalPose(*transform_);
+  // The old one goes only after the new one is in place, so nothing sees an object without one.
+  std::unique_ptr<Transform> old = std::exchange(transform_, std::move(replacement));
+  old.reset();
+  transform_->world_dirty_ = false;  // so that marking reaches the whole subtree
+  transform_->MarkWorldDirty();
+  return *transform_;
+}
+
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    throw std::out_of_range("layer: " + std::to_string(layer) + " is not a layer (0..31) for " + name_);
+  }
+  layer_ = layer;
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -101,7 +128,7 @@ std::vector<ObjectHandle> SceneObject::children() const {
   return out;
 }
 
-void SceneObject::SetParent(const ObjectHandle& parent) {
+void SceneObject::SetParent(const ObjectHandle& parent, bool worldPositionStays) {
   RequireMainThread("SetParent");
   SceneObject* p = parent.Get();
   if (p == parent_) return;
@@ -116,9 +143,18 @@ void SceneObject::SetParent(const ObjectHandle& parent) {
     throw std::logic_error("SetParent: " + (destroying_ ? name_ : p->name_) + " is being destroyed");
   }
   const bool wasActive = activeInHierarchy();
+  Transform& t = *transform_;
+  const Matrix4x4 oldWorld = t.localToWorldMatrix();
+  const Quaternion oldRotation = t.rotation();
   Unlink();
   parent_ = p;
   if (p != nullptr) p->children_.push_back(this);
+  if (worldPositionStays) {
+    t.KeepWorldPose(oldWorld, oldRotation);
+  } else {
+    t.MarkWorldDirty();
+  }
+  t.OnParentChanged();
   PropagateActivity(wasActive);
 }
 

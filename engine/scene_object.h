@@ -3,7 +3,9 @@
 // Created by Engine::CreateObject (or a scene load) and destroyed by Engine::Destroy /
 // DestroyImmediate or by a scene load unless marked to survive scenes. Main-thread only.
 //
-// Hierarchy: an object may have a parent and ordered children (in the order they were attached).
+// Hierarchy: an object may have a parent and ordered children (in sibling order: attached last is
+// last; Transform's sibling operations reorder them). The object's Transform (transform.h) is the
+// face of the same tree and holds its pose.
 // Destroying an object destroys its children with it; an object is active in the hierarchy only
 // while it and all its parents are active; a scene load keeps or destroys whole trees by their
 // root's survive flag.
@@ -12,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -21,6 +24,8 @@
 #include "engine/object.h"
 
 namespace qz::engine {
+
+class Transform;
 
 namespace detail {
 std::string DemangledName(const std::type_info& type);
@@ -41,6 +46,17 @@ class SceneObject final : public Object {
   // Active itself and every parent active: only then do its components run.
   bool activeInHierarchy() const;
 
+  // The object's transform (position, rotation, scale; the hierarchy's face). Always present.
+  Transform& transform() const { return *transform_; }
+  // Puts `replacement` (a class derived from Transform, e.g. an interface rectangle) in place of
+  // the current transform. The local pose and the place in the tree stay; handles to the old
+  // transform test as destroyed from then on. Returns the new transform.
+  Transform& ReplaceTransform(std::unique_ptr<Transform> replacement);
+
+  // The layer (0..31), default 0; std::out_of_range outside 0..31. Children keep their own.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
   // --- hierarchy ---
   // The parent, null for a root.
   ObjectHandle parent() const;
@@ -50,11 +66,12 @@ class SceneObject final : public Object {
   // Every child, in order.
   std::vector<ObjectHandle> children() const;
   // Moves the object under `parent` as its last child, or to the roots for a null (or destroyed)
-  // handle; the same parent again changes nothing. Components are enabled or disabled when that
-  // changes whether the object is active in the hierarchy. Throws std::invalid_argument when
-  // `parent` is the object itself or one of its descendants, std::logic_error when either object
-  // is being destroyed.
-  void SetParent(const ObjectHandle& parent);
+  // handle; the same parent again changes nothing. With `worldPositionStays` the transform keeps
+  // its world pose (its local values change), without it keeps its local values. Components are
+  // enabled or disabled when that changes whether the object is active in the hierarchy. Throws
+  // std::invalid_argument when `parent` is the object itself or one of its descendants,
+  // std::logic_error when either object is being destroyed.
+  void SetParent(const ObjectHandle& parent, bool worldPositionStays = true);
 
   // Kept across scene loads (DontDestroyOnLoad). Only a root's flag counts: children follow their
   // root.
@@ -82,9 +99,13 @@ class SceneObject final : public Object {
   // std::runtime_error for an unknown name.
   Handle<Component> AddComponentByName(const std::string& className);
 
-  // The first live component of type T (or derived from it), null when none.
+  // The first live component of type T (or derived from it), null when none. The transform is
+  // found by its own type (GetComponent<Transform>()), not by GetComponent<Component>().
   template <class T>
   Handle<T> GetComponent() const {
+    if constexpr (std::is_base_of_v<Transform, T>) {
+      return Handle<T>::From(dynamic_cast<T*>(transform_.get()));
+    }
     for (const auto& c : components_) {
       if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->pending_destroy_) return Handle<T>::From(p);
     }
@@ -109,6 +130,7 @@ class SceneObject final : public Object {
  private:
   friend class Engine;
   friend class Component;
+  friend class Transform;
   friend struct EngineState;
 
   // Applies a change of activeInHierarchy (from `wasActive`) to this object and its subtree.
@@ -124,6 +146,8 @@ class SceneObject final : public Object {
   bool hidden_ = false;
   bool pending_destroy_ = false;
   bool destroying_ = false;
+  int layer_ = 0;
+  std::unique_ptr<Transform> transform_;  // never null
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -134,3 +158,5 @@ Handle<T> Component::GetComponent() const {
 }
 
 }  // namespace qz::engine
+
+#include "engine/transform.h"

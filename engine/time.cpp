@@ -19,7 +19,13 @@ struct Clock {
   std::atomic<int> frameCount{0};
   std::atomic<float> timeScale{1.0f};
   std::atomic<float> fixedDeltaTime{0.02f};
-  std::atomic<std::chrono::steady_clock::rep> startTicks{std::chrono::steady_clock::now().time_since_epoch().count()};
+  // Real time: frame-driven (the sum of the frames' unscaled dt) unless the steady clock is on,
+  // then steadyBase + (now - steadyStart). The bases are stored before the mode flag (release) and
+  // read after it (acquire), so a reader on another thread sees one consistent clock.
+  std::atomic<double> frameReal{0.0};
+  std::atomic<bool> steady{false};
+  std::atomic<double> steadyBase{0.0};
+  std::atomic<std::chrono::steady_clock::rep> steadyStart{0};
 };
 
 Clock& C() {
@@ -53,9 +59,10 @@ void Time::SetFixedDeltaTime(float seconds) {
 
 double Time::realtimeSinceStartup() {
   using namespace std::chrono;
-  const auto now = steady_clock::now().time_since_epoch().count();
-  const auto ticks = now - C().startTicks.load(kRelaxed);
-  return duration<double>(steady_clock::duration(ticks)).count();
+  Clock& c = C();
+  if (!c.steady.load(std::memory_order_acquire)) return c.frameReal.load(kRelaxed);
+  const auto ticks = steady_clock::now().time_since_epoch().count() - c.steadyStart.load(kRelaxed);
+  return c.steadyBase.load(kRelaxed) + duration<double>(steady_clock::duration(ticks)).count();
 }
 
 namespace detail {
@@ -68,6 +75,20 @@ void AdvanceFrame(float dt) {
   c.unscaledTime.store(c.unscaledTime.load(kRelaxed) + dt, kRelaxed);
   c.time.store(c.time.load(kRelaxed) + scaled, kRelaxed);
   c.frameCount.store(c.frameCount.load(kRelaxed) + 1, kRelaxed);
+  if (!c.steady.load(kRelaxed)) c.frameReal.store(c.frameReal.load(kRelaxed) + dt, kRelaxed);
+}
+
+void UseSteadyRealClock(bool on) {
+  Clock& c = C();
+  if (c.steady.load(kRelaxed) == on) return;
+  if (on) {
+    c.steadyBase.store(c.frameReal.load(kRelaxed), kRelaxed);
+    c.steadyStart.store(std::chrono::steady_clock::now().time_since_epoch().count(), kRelaxed);
+    c.steady.store(true, std::memory_order_release);
+  } else {
+    c.frameReal.store(Time::realtimeSinceStartup(), kRelaxed);
+    c.steady.store(false, std::memory_order_release);
+  }
 }
 
 void ResetTime() {
@@ -79,7 +100,8 @@ void ResetTime() {
   c.frameCount.store(0, kRelaxed);
   c.timeScale.store(1.0f, kRelaxed);
   c.fixedDeltaTime.store(0.02f, kRelaxed);
-  c.startTicks.store(std::chrono::steady_clock::now().time_since_epoch().count(), kRelaxed);
+  c.steady.store(false, std::memory_order_release);
+  c.frameReal.store(0.0, kRelaxed);
 }
 
 }  // namespace detail

@@ -2,8 +2,10 @@
 //
 // time() advances by dt * timeScale at the start of every Step; unscaledTime() by dt. Both start
 // at 0 after Engine::Reset, and the first frame sees time() == its dt. frameCount() counts Steps
-// (1 during the first frame). realtimeSinceStartup() is the real clock since the engine (or the
-// last Reset) started.
+// (1 during the first frame). realtimeSinceStartup() is real time in seconds, which the time scale
+// does not affect: under the manual clock of tests (Step called directly) it advances by each
+// frame's dt, so a countdown or a frame-rate label reading it is testable without sleeping; while
+// Engine::RunRealTime runs it follows the steady clock, continuing from the value it had.
 #pragma once
 
 namespace qz::engine {

@@ -10,8 +10,10 @@ void RegisterTimeLua(qz::lua::Registry& r) {
       .StaticProperty("time", &Time::time)
       .StaticProperty("deltaTime", &Time::deltaTime)
       .StaticProperty("unscaledTime", &Time::unscaledTime)
+      .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
       .StaticProperty("frameCount", &Time::frameCount)
       .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
+      .StaticProperty("fixedDeltaTime", &Time::fixedDeltaTime, &Time::SetFixedDeltaTime)
       .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup);
 }
 

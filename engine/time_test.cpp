@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <thread>
@@ -56,6 +57,59 @@ TEST_F(TimeTest, NegativeOrNonFiniteFrameTimeCountsAsZero) {
   Engine::Get().Step(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(Time::time(), 0.0f);
   EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(TimeTest, RealTimeAdvancesWithTheFramesUnderTheManualClock) {
+  struct Case {
+    float scale;
+    std::vector<float> frames;
+    double real;
+  };
+  const Case cases[] = {
+      {1.0f, {0.25f, 0.5f}, 0.75},
+      {0.0f, {0.25f, 0.5f}, 0.75},  // the time scale does not touch real time
+      {3.0f, {0.125f}, 0.125},
+      {1.0f, {}, 0.0},
+  };
+  for (const auto& c : cases) {
+    Engine::Reset();
+    Time::SetTimeScale(c.scale);
+    for (float dt : c.frames) Engine::Get().Step(dt);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), c.real) << c.scale;
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), c.frames.empty() ? 0.0f : c.frames.back()) << c.scale;
+  }
+  // Between frames it stands still, however long the test takes.
+  const double before = Time::realtimeSinceStartup();
+  const auto spinUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+  while (std::chrono::steady_clock::now() < spinUntil) {
+  }
+  EXPECT_EQ(Time::realtimeSinceStartup(), before);
+}
+
+TEST_F(TimeTest, RealTimeDriverFollowsTheSteadyClockAndContinuesFromIt) {
+  Engine::Get().Step(5.0f);
+  RunOptions run;
+  run.fps = 1000.0;
+  run.maxFrames = 3;
+  run.handleSigint = false;
+  const auto start = std::chrono::steady_clock::now();
+  double seenInside = 0.0;
+  struct Probe : Component {
+    double* seen = nullptr;
+    void Update() override { *seen = Time::realtimeSinceStartup(); }
+  };
+  auto probe = Engine::Get().CreateObject("probe")->AddComponent<Probe>();
+  probe->seen = &seenInside;
+  Engine::Get().RunRealTime(run);
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Real seconds, not the frames' dt (the first frame alone would claim 1 ms each).
+  EXPECT_GE(seenInside, 5.0);
+  EXPECT_LE(seenInside, 5.0 + elapsed);
+  const double after = Time::realtimeSinceStartup();
+  EXPECT_GE(after, seenInside);
+  EXPECT_LE(after, 5.0 + elapsed);
+  Engine::Get().Step(0.5f);  // back on the frame-driven clock, from where it was
+  EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup(), after + 0.5);
 }
 
 TEST_F(TimeTest, ReadableFromAnotherThreadWhileFramesRun) {

@@ -1,5 +1,8 @@
 #include "engine/assets/screen_picture.h"
 
+#include "engine/engine.h"
+#include "engine/screen.h"
+
 #include <utility>
 #include <vector>
 
@@ -12,7 +15,10 @@ ScreenPicture::Provider& TheProvider() {
 }
 }  // namespace
 
-ScreenSize CurrentScreenSize() { return {1920, 1080}; }
+ScreenSize CurrentScreenSize() {
+  const Screen& screen = Engine::Get().screen();
+  return {screen.width(), screen.height()};
+}
 
 void ScreenPicture::SetProvider(Provider provider) { TheProvider() = std::move(provider); }
 

@@ -19,8 +19,7 @@ struct ScreenSize {
   int height;
 };
 
-// The screen's size in pixels. Fixed at 1920 x 1080 until the engine has a screen model of its
-// own; everything here asks this one function.
+// The screen's size in pixels (the engine's Screen). Main thread.
 ScreenSize CurrentScreenSize();
 
 class ScreenPicture {

@@ -4,12 +4,19 @@
 
 #include <memory>
 
+#include "engine/engine.h"
+#include "engine/screen.h"
+
 namespace qz::engine {
 namespace {
 
 class ScreenPictureTest : public ::testing::Test {
  protected:
-  void TearDown() override { ScreenPicture::SetProvider(nullptr); }
+  void SetUp() override { Engine::Reset(); }
+  void TearDown() override {
+    ScreenPicture::SetProvider(nullptr);
+    Engine::Reset();
+  }
 };
 
 // A 4x3 screen whose pixel (x, y) is {x, y, 9, 200}.
@@ -34,6 +41,10 @@ TEST_F(ScreenPictureTest, WithoutProviderTheScreenIsOpaqueBlackOfScreenSize) {
   // A provider that has nothing drawn yet gives the same black screen.
   ScreenPicture::SetProvider([] { return nullptr; });
   EXPECT_EQ(ScreenPicture::Current()->width(), 1920);
+  // The picture follows the screen's size.
+  Engine::Get().screen().SetSize(320, 200);
+  EXPECT_EQ(ScreenPicture::Current()->width(), 320);
+  EXPECT_EQ(ScreenPicture::Current()->height(), 200);
 }
 
 TEST_F(ScreenPictureTest, ReadPixelsCopiesTheRectangleAndMakesRgb24Opaque) {

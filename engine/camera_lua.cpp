@@ -1,0 +1,76 @@
+#include "engine/camera.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "binding/registry.h"
+#include "engine/engine_lua.h"
+#include "engine/math/plane.h"
+
+namespace qz::engine {
+namespace {
+
+float Finite(float v, const char* what) {
+  if (!std::isfinite(v)) throw std::invalid_argument(std::string("Camera.") + what + " must be a finite number");
+  return v;
+}
+
+}  // namespace
+
+void RegisterCameraLua(qz::lua::Registry& r) {
+  using C = Camera;
+  r.Class<C, Component>("Camera")
+      .Property("orthographic", [](const C& c) { return c.orthographic; }, [](C& c, bool v) { c.orthographic = v; })
+      .Property("orthographicSize", [](const C& c) { return c.orthographicSize; },
+                [](C& c, float v) {
+                  if (!(Finite(v, "orthographicSize") > 0.0f)) throw std::invalid_argument("Camera.orthographicSize must be above 0");
+                  c.orthographicSize = v;
+                })
+      .Property("fieldOfView", [](const C& c) { return c.fieldOfView; },
+                [](C& c, float v) {
+                  if (!(Finite(v, "fieldOfView") > 0.0f && v < 180.0f)) {
+                    throw std::invalid_argument("Camera.fieldOfView must be between 0 and 180 degrees");
+                  }
+                  c.fieldOfView = v;
+                })
+      .Property("nearClipPlane", [](const C& c) { return c.nearClipPlane; },
+                [](C& c, float v) { c.nearClipPlane = Finite(v, "nearClipPlane"); })
+      .Property("farClipPlane", [](const C& c) { return c.farClipPlane; },
+                [](C& c, float v) { c.farClipPlane = Finite(v, "farClipPlane"); })
+      .Property("depth", [](const C& c) { return c.depth; }, [](C& c, float v) { c.depth = Finite(v, "depth"); })
+      .Property("aspect", &C::aspect)
+      .Property("pixelRect", &C::pixelRect)
+      .Property("pixelWidth", &C::pixelWidth)
+      .Property("pixelHeight", &C::pixelHeight)
+      .Method("WorldToScreenPoint", &C::WorldToScreenPoint)
+      .Method("ScreenToWorldPoint", &C::ScreenToWorldPoint)
+      .Method("WorldToViewportPoint", &C::WorldToViewportPoint)
+      .Method("ViewportToWorldPoint", &C::ViewportToWorldPoint)
+      .Method("ScreenToViewportPoint", &C::ScreenToViewportPoint)
+      .Method("ViewportToScreenPoint", &C::ViewportToScreenPoint)
+      .Method("ScreenPointToRay", &C::ScreenPointToRay)
+      .Method("ViewportPointToRay", &C::ViewportPointToRay)
+      .StaticProperty("main", [] { return Camera::main(); })
+      .StaticProperty("allCameras", [] { return Camera::allCameras(); })
+      .StaticProperty("allCamerasCount", [] { return static_cast<int>(Camera::allCameras().size()); });
+
+  // Plane: a value made by the script and asked about points and rays.
+  r.Class<Plane>("Plane")
+      .Constructor(qz::lua::overloads([](Vector3 normal, Vector3 point) { return std::make_shared<Plane>(normal, point); },
+                                      [](Vector3 normal, float d) { return std::make_shared<Plane>(normal, d); },
+                                      [](Vector3 a, Vector3 b, Vector3 c) { return std::make_shared<Plane>(a, b, c); }))
+      .Property("normal", [](const Plane& p) { return p.normal; })
+      .Property("distance", [](const Plane& p) { return p.distance; })
+      .Method("Raycast", [](const Plane& p, const Ray& ray) {
+        float enter = 0.0f;
+        const bool hit = p.Raycast(ray, enter);
+        return std::make_tuple(hit, enter);
+      })
+      .Method("GetDistanceToPoint", &Plane::GetDistanceToPoint)
+      .Method("GetSide", &Plane::GetSide)
+      .Method("ClosestPointOnPlane", &Plane::ClosestPointOnPlane);
+}
+
+}  // namespace qz::engine
