@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "platform/platform_test_support.h"
 
 namespace LuaUsage {
@@ -57,6 +62,33 @@ TEST_F(AndroidHandlerTest, EachKindTakesItsValue) {
   EXPECT_NE(Str("err").find("NoSuchMethodError: bad.OnResultCallBack(String)"), std::string::npos) << Str("err");
   EXPECT_FALSE(Get<bool>("ok2"));
   EXPECT_NE(Str("err2").find("other.toString"), std::string::npos) << Str("err2");
+}
+
+TEST_F(AndroidHandlerTest, CallsFromManyAndroidThreadsAllArriveOnTheMainThread) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 25;
+  int received = 0;
+  bool allOnMain = true;
+  auto proxy = std::make_shared<Int32AJHandler>("com.game.OnScore", [&](std::int32_t) {
+    allOnMain = allOnMain && qz::engine::Engine::IsMainThread();
+    ++received;
+  });
+  std::vector<std::jthread> android;
+  for (int t = 0; t < kThreads; ++t) {
+    android.emplace_back([&, t] {
+      for (int i = 0; i < kCalls; ++i) {
+        fake().InvokeProxy(proxy, "OnResultCallBack", {qz::android::JavaValue(t * 100 + i)},
+                           qz::android::FakeAndroidSide::Thread::Caller);
+      }
+    });
+  }
+  android.clear();  // joined
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (received < kThreads * kCalls && std::chrono::steady_clock::now() < deadline) {
+    qz::engine::Engine::Get().Step(0.3f);
+  }
+  EXPECT_EQ(received, kThreads * kCalls);
+  EXPECT_TRUE(allOnMain);
 }
 
 }  // namespace
