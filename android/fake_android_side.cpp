@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -129,6 +130,8 @@ void FakeAndroidSide::Reset() {
     classes_.clear();
     refs_.clear();
     journal_.clear();
+    journal_limit_ = kDefaultJournalLimit;
+    next_seq_ = 1;
     dropped.swap(proxies_);
     reply_target_ = kDefaultReplyTarget;
     InstallPresetsLocked();
@@ -194,6 +197,7 @@ std::optional<JavaType> FakeAndroidSide::ResultType(const std::string& className
 
 void FakeAndroidSide::JournalLocked(std::string kind, std::string className, JavaRef object, std::string member,
                                     std::vector<JavaValue> args) {
+  while (journal_.size() >= journal_limit_) journal_.pop_front();
   journal_.push_back(FakeJournalEntry{next_seq_++, std::move(kind), std::move(className), object, std::move(member),
                                       std::move(args)});
 }
@@ -220,7 +224,18 @@ JavaValue FakeAndroidSide::MakeObject(const std::string& className) {
 
 std::vector<FakeJournalEntry> FakeAndroidSide::Journal() const {
   std::lock_guard lock(mutex_);
-  return journal_;
+  return {journal_.begin(), journal_.end()};
+}
+
+std::size_t FakeAndroidSide::JournalLimit() const {
+  std::lock_guard lock(mutex_);
+  return journal_limit_;
+}
+
+void FakeAndroidSide::SetJournalLimit(std::size_t limit) {
+  std::lock_guard lock(mutex_);
+  journal_limit_ = std::max<std::size_t>(1, limit);
+  while (journal_.size() > journal_limit_) journal_.pop_front();
 }
 
 void FakeAndroidSide::ClearJournal() {
@@ -380,7 +395,10 @@ JavaValue FakeAndroidSide::Dispatch(const std::string& className, JavaRef object
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
       converted.push_back(args[i].ConvertedTo(found->params[i]));
-      if (args[i].Is<std::shared_ptr<JavaProxy>>()) proxies_.push_back(args[i].As<std::shared_ptr<JavaProxy>>());
+      if (args[i].Is<std::shared_ptr<JavaProxy>>()) {
+        const auto& proxy = args[i].As<std::shared_ptr<JavaProxy>>();
+        if (std::find(proxies_.begin(), proxies_.end(), proxy) == proxies_.end()) proxies_.push_back(proxy);
+      }
     }
     if (found->answer.kind_ == FakeAnswer::Kind::Queue) {
       if (found->answer.queue_->empty()) {

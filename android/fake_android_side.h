@@ -20,13 +20,15 @@
 //
 // Journal: every bridge operation in order (kinds "class", "new", "field", "call", "static",
 // "release", "proxy", "reply") with its class, object reference, member and arguments.
+// The journal keeps the latest JournalLimit() entries (default 10,000; the oldest are dropped,
+// sequence numbers keep counting), so a long qzhost run does not grow without bound.
 // LiveReferences() counts references handed out and not yet released.
 //
 // Replies: Reply(cmd, value) sends {"cmd": cmd, "value": value} (value null when absent) through
 // the engine's message channel to the reply target object's "RecvMessage" (default object name
 // "PlatformTransfer"); ReplyRaw sends any text. Both from any thread.
 //
-// Proxies: every proxy passed as an argument is kept (the Android side holds it). InvokeProxy
+// Proxies: every proxy passed as an argument is kept once (the Android side holds it). InvokeProxy
 // calls a proxy's method on the calling thread, or on a worker thread of the fake that has ended
 // before InvokeProxy returns (so a test knows the hand-over to the main thread is still pending).
 //
@@ -139,8 +141,12 @@ class FakeAndroidSide final : public AndroidSide {
   // A new instance of a defined class with a reference, for answers that return objects.
   JavaValue MakeObject(const std::string& className);
 
+  static constexpr std::size_t kDefaultJournalLimit = 10000;
   std::vector<FakeJournalEntry> Journal() const;
   void ClearJournal();
+  std::size_t JournalLimit() const;
+  // At least 1; Reset restores the default.
+  void SetJournalLimit(std::size_t limit);
   std::size_t LiveReferences() const;
   std::vector<std::shared_ptr<JavaProxy>> Proxies() const;
 
@@ -204,7 +210,8 @@ class FakeAndroidSide final : public AndroidSide {
   std::map<JavaRef, std::shared_ptr<Instance_>> refs_;
   JavaRef next_ref_ = 1;
   std::uint64_t next_seq_ = 1;
-  std::vector<FakeJournalEntry> journal_;
+  std::deque<FakeJournalEntry> journal_;
+  std::size_t journal_limit_ = kDefaultJournalLimit;
   std::vector<std::shared_ptr<JavaProxy>> proxies_;
   std::string reply_target_ = kDefaultReplyTarget;
 };

@@ -145,6 +145,21 @@ TEST_F(FakeAndroidSideTest, JournalKeepsEveryCallInOrderAndReferencesAreCounted)
   EXPECT_EQ(side().LiveReferences(), before);
 }
 
+TEST_F(FakeAndroidSideTest, TheJournalKeepsTheLatestEntriesAndEachProxyOnce) {
+  side().SetJournalLimit(3);
+  side().Define("com.test.Reg").StaticMethod("set", {T::Object}, T::Void, FakeAnswer::Value({}));
+  auto proxy = std::make_shared<RecordingProxy>();
+  JavaClass reg("com.test.Reg");
+  for (int i = 0; i < 4; ++i) reg.CallStatic("set", {JavaValue(std::shared_ptr<JavaProxy>(proxy))});
+  const auto j = side().Journal();
+  ASSERT_EQ(j.size(), 3u);
+  EXPECT_EQ(j.back().seq, 5u) << "the class lookup and four calls were numbered";
+  EXPECT_EQ(j.front().seq, 3u);
+  EXPECT_EQ(side().Proxies().size(), 1u);
+  side().Reset();
+  EXPECT_EQ(side().JournalLimit(), FakeAndroidSide::kDefaultJournalLimit);
+}
+
 TEST_F(FakeAndroidSideTest, ProxiesRunOnTheCallerOrOnAWorkerThatHasEnded) {
   auto proxy = std::make_shared<RecordingProxy>();
   side().InvokeProxy(proxy, "OnResultCallBack", {JavaValue(5)}, FakeAndroidSide::Thread::Caller);

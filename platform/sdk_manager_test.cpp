@@ -205,7 +205,10 @@ TEST_F(SdkManagerTest, ShareDataSharesTheDownloadedPictureAsPngUnderAJpgName) {
 
 TEST_F(SdkManagerTest, AFailedDownloadReportsFailureAndSharesNothing) {
   MakeSdk();
-  Run("sdk:ShareData('t', 'm', 'file:///no/such/picture.png?token=secret'); sdk:SaveImgToSystemAlbum('file:///no/such.png')");
+  // One after the other: two downloads in flight may finish in either order.
+  Run("sdk:ShareData('t', 'm', 'file:///no/such/picture.png?token=secret')");
+  ASSERT_TRUE(StepUntilReports(1));
+  Run("sdk:SaveImgToSystemAlbum('file:///no/such.png')");
   ASSERT_TRUE(StepUntilReports(2));
   EXPECT_EQ(Reports(), "6:false:0 7:false:0");
   EXPECT_TRUE(LastArgs("shareMsg").empty());
