@@ -4,8 +4,8 @@
 // Java values): the opaque classes AndroidJavaObject and AndroidJavaProxy (globals, also under
 // CS), so Java objects and proxies can travel through scripts.
 //
-// RegisterQZFakeAndroidLua: the test-only control surface QZFake.Android (see README "The fake
-// platform's control surface"). Only qzhost and tests add it. Other fakes add their own class to
+// RegisterQZFakeAndroidLua: the test-only control surface QZFake.Android (see README "Fake
+// platform"). Only qzhost and tests add it. Other fakes add their own class to
 // the same QZFake namespace from their own registration function
 // (r.Namespace("QZFake").Class<MyFakeLua>("Social")...).
 #pragma once
