@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "android/android_lua.h"
 #include "app/host_runner.h"
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
@@ -12,6 +13,7 @@
 #include "kits/notifications/fake_game_notifications_manager.h"
 #include "net/net_packet_lua.h"
 #include "net/net_socket_lua.h"
+#include "platform/platform_bridge_lua.h"
 #include "platform/platform_components.h"
 #include "platform/platform_crash_lua.h"
 #include "platform/platform_services_lua.h"
@@ -41,7 +43,10 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
+  qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
   qz::lua::Bindings::Add(&RegisterPlatformCrashLua);
+  qz::lua::Bindings::Add(&RegisterPlatformBridgeLua);
+  qz::lua::Bindings::Add(&qz::android::RegisterQZFakeAndroidLua);  // the fake Android side's controls
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
   qz::lua::Bindings::Add(&RegisterNetPacketLua);

@@ -46,6 +46,7 @@ struct AppState {
   std::string persistentOverride;
   std::string identifier = Application::kDefaultIdentifier;
   std::string version = Application::kDefaultVersion;
+  std::string platform = Application::kDefaultPlatform;
   TempFolder persistentTemp;
   TempFolder cacheTemp;
 };
@@ -104,7 +105,11 @@ std::string Application::version() {
   return s.version;
 }
 
-std::string Application::platform() { return "Android"; }
+std::string Application::platform() {
+  AppState& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.platform;
+}
 
 void Application::SetAppFolder(const std::string& path) {
   AppState& s = S();
@@ -132,6 +137,12 @@ void Application::SetVersion(const std::string& version) {
   s.version = version;
 }
 
+void Application::SetPlatform(const std::string& name) {
+  AppState& s = S();
+  std::lock_guard lock(s.mutex);
+  s.platform = name;
+}
+
 void Application::ResetForTests() {
   AppState& s = S();
   std::lock_guard lock(s.mutex);
@@ -139,6 +150,7 @@ void Application::ResetForTests() {
   s.persistentOverride.clear();
   s.identifier = kDefaultIdentifier;
   s.version = kDefaultVersion;
+  s.platform = kDefaultPlatform;
   s.persistentTemp.Drop();
   s.cacheTemp.Drop();
 }

@@ -27,7 +27,8 @@ class Application {
   static std::string temporaryCachePath();
   static std::string identifier();
   static std::string version();
-  // Always "Android".
+  // "Android" unless a test set another name (SetPlatform), so that code with a branch for other
+  // platforms can be exercised.
   static std::string platform();
   static bool isEditor() { return false; }
 
@@ -36,12 +37,15 @@ class Application {
   static void SetPersistentDataPath(const std::string& path);
   static void SetIdentifier(const std::string& id);
   static void SetVersion(const std::string& version);
+  // Tests: the name platform() gives; Engine::Reset restores "Android".
+  static void SetPlatform(const std::string& name);
 
   // Engine internals (Engine::Reset).
   static void ResetForTests();
 
   static constexpr const char* kDefaultIdentifier = "com.qz.client";
   static constexpr const char* kDefaultVersion = "1.0.0";
+  static constexpr const char* kDefaultPlatform = "Android";
 };
 
 }  // namespace qz::engine

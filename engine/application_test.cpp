@@ -29,6 +29,13 @@ TEST_F(ApplicationTest, FixedFacts) {
   EXPECT_EQ(Application::version(), "2.3.4");
 }
 
+TEST_F(ApplicationTest, TestsMayNameAnotherPlatformUntilReset) {
+  Application::SetPlatform("IPhonePlayer");
+  EXPECT_EQ(Application::platform(), "IPhonePlayer");
+  Engine::Reset();
+  EXPECT_EQ(Application::platform(), "Android");
+}
+
 TEST_F(ApplicationTest, PersistentDataPathChoice) {
   struct Case {
     const char* label;

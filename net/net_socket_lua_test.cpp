@@ -642,17 +642,22 @@ TEST_F(NetSocketLuaTest, HandlersAddedThroughObserversRunOnTheMainThread) {
     t:RemoveDefaultProcessEvent(d)
     sock:SetSeverAddress("127.0.0.1", PORT)
     sock:ConnectSever()
+  )");
+  Track("sock");
+  // The server numbers its peers in accept order: the second connection starts only once the first
+  // is accepted, so peer 0 is sock's and peer 1 is c's.
+  auto peer = server->WaitPeer(0, kDeadline);
+  ASSERT_TRUE(peer);
+  vm->DoString(R"(
     c = Sockets.QZSocketTemplate(LuaUsage.QZSocketType.Plat, false, 0)
     c.observers:AddProcess(90, note("plain"))
     c:SetSeverAddress("127.0.0.1", PORT)
     c:ConnectSever()
   )");
-  Track("sock");
   Track("c");
   ASSERT_TRUE(StepUntil("#states == 1 and c.isConnected"));
-  auto peer = server->WaitPeer(0, kDeadline);
   auto peer2 = server->WaitPeer(1, kDeadline);
-  ASSERT_TRUE(peer && peer2);
+  ASSERT_TRUE(peer2);
   std::vector<uint8_t> burst;
   for (auto [m, a] : {std::pair{88u, 1u}, {89u, 2u}, {91u, 0u}}) {
     auto bytes = Encode(m, a, 0, 0);

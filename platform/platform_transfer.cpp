@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/log.h"
+#include "platform/platform_android.h"
 #include "platform/post_exception_info.h"
 
 namespace LuaUsage {
@@ -22,7 +23,31 @@ class PostingScope {
  private:
   bool previous_;
 };
+
+// Made and read on the main thread only (scripts and the message channel run there).
+std::shared_ptr<IPlatformBridge>& Impl() {
+  static std::shared_ptr<IPlatformBridge> impl;
+  return impl;
+}
 }  // namespace
+
+std::shared_ptr<IPlatformBridge> PlatformTransfer::Bridage() {
+  auto& impl = Impl();
+  if (!impl) impl = std::make_shared<PlatformAndroid>();
+  return impl;
+}
+
+bool PlatformTransfer::Init() { return Bridage()->Init(); }
+
+void PlatformTransfer::Destroy() { Bridage()->Destroy(); }
+
+void PlatformTransfer::ResetForTests() { Impl().reset(); }
+
+void PlatformTransfer::RecvMessage(const std::string& msg) { Bridage()->OnRecvMessage(msg); }
+
+void PlatformTransfer::Awake() {
+  DefineMessage("RecvMessage", [this](const std::string& msg) { RecvMessage(msg); });
+}
 
 bool PlatformTransfer::IsPosting() { return t_posting; }
 

@@ -1,5 +1,7 @@
 #include "engine/assets/texture2d.h"
 
+#include "engine/assets/screen_picture.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -65,6 +67,17 @@ std::vector<std::uint8_t> TopDown(const std::vector<Color32>& pixels, int w, int
   return out;
 }
 
+// RGBA bytes to RGB bytes, in place.
+void DropAlpha(std::vector<std::uint8_t>& rgba) {
+  std::size_t o = 0;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    rgba[o++] = rgba[i];
+    rgba[o++] = rgba[i + 1];
+    rgba[o++] = rgba[i + 2];
+  }
+  rgba.resize(o);
+}
+
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
@@ -97,9 +110,11 @@ void Texture2D::CheckReadable() const {
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
   CheckReadable();
-  const std::vector<std::uint8_t> rgba = TopDown(pixels_, width_, height_);
+  std::vector<std::uint8_t> rgba = TopDown(pixels_, width_, height_);
+  const int channels = format_ == TextureFormat::RGB24 ? 3 : 4;
+  if (channels == 3) DropAlpha(rgba);
   std::vector<std::uint8_t> out;
-  if (!stbi_write_png_to_func(&Append, &out, width_, height_, 4, rgba.data(), width_ * 4)) {
+  if (!stbi_write_png_to_func(&Append, &out, width_, height_, channels, rgba.data(), width_ * channels)) {
     throw std::runtime_error("PNG encoding failed");
   }
   return out;
@@ -107,9 +122,11 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 
 std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
   CheckReadable();
-  const std::vector<std::uint8_t> rgba = TopDown(pixels_, width_, height_);
+  std::vector<std::uint8_t> rgba = TopDown(pixels_, width_, height_);
+  const int channels = format_ == TextureFormat::RGB24 ? 3 : 4;
+  if (channels == 3) DropAlpha(rgba);
   std::vector<std::uint8_t> out;
-  if (!stbi_write_jpg_to_func(&Append, &out, width_, height_, 4, rgba.data(), std::clamp(quality, 1, 100))) {
+  if (!stbi_write_jpg_to_func(&Append, &out, width_, height_, channels, rgba.data(), std::clamp(quality, 1, 100))) {
     throw std::runtime_error("JPEG encoding failed");
   }
   return out;
@@ -137,6 +154,27 @@ void Texture2D::SetPixels32(std::vector<Color32> pixels) {
   CheckReadable();
   if (pixels.size() != pixels_.size()) throw std::invalid_argument("SetPixels32: pixel count does not match the size");
   pixels_ = std::move(pixels);
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool /*recalculateMipMaps*/) {
+  CheckReadable();
+  const std::shared_ptr<const Texture2D> screen = ScreenPicture::Current();
+  const int x0 = std::max(0, static_cast<int>(source.x));
+  const int y0 = std::max(0, static_cast<int>(source.y));
+  const int x1 = std::min(screen->width(), static_cast<int>(source.x + source.width));
+  const int y1 = std::min(screen->height(), static_cast<int>(source.y + source.height));
+  const std::vector<Color32>& from = screen->pixels_;
+  for (int y = y0; y < y1; ++y) {
+    const int ty = destY + (y - y0);
+    if (ty < 0 || ty >= height_) continue;
+    for (int x = x0; x < x1; ++x) {
+      const int tx = destX + (x - x0);
+      if (tx < 0 || tx >= width_) continue;
+      Color32 c = from[static_cast<std::size_t>(y) * static_cast<std::size_t>(screen->width()) + static_cast<std::size_t>(x)];
+      if (format_ == TextureFormat::RGB24) c.a = 255;
+      pixels_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(tx)] = c;
+    }
+  }
 }
 
 }  // namespace qz::engine

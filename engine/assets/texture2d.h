@@ -40,7 +40,8 @@ class Texture2D {
   // the pixels can no longer be read back or encoded.
   bool LoadImage(std::span<const std::uint8_t> encoded, bool markNonReadable = false);
 
-  // PNG / JPEG (quality 1-100) of the pixels. Throws std::logic_error for a non-readable texture.
+  // PNG / JPEG (quality 1-100) of the pixels; an RGB24 texture is written without an alpha
+  // channel. Throws std::logic_error for a non-readable texture.
   std::vector<std::uint8_t> EncodeToPNG() const;
   std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
 
@@ -50,6 +51,12 @@ class Texture2D {
   const std::vector<Color32>& GetPixels32() const;
   // Throws std::invalid_argument when the count is not width * height.
   void SetPixels32(std::vector<Color32> pixels);
+  // Copies the screen's pixels (ScreenPicture) of `source` (lower-left origin, clamped to the
+  // screen) to this texture with their lower-left corner at (destX, destY); pixels that fall
+  // outside this texture are dropped. An RGB24 texture stores every copied pixel opaque.
+  // Throws std::logic_error for a non-readable texture.
+  void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
+
   // Uploads pending pixel changes (nothing to do in this engine; kept for callers' symmetry).
   void Apply(bool /*updateMipmaps*/ = true, bool makeNoLongerReadable = false) {
     if (makeNoLongerReadable) readable_ = false;

@@ -39,6 +39,8 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+bool IsFileUrl(const std::string& url) { return Lower(url.substr(0, 7)) == "file://"; }
+
 // Progress of a running transfer; 0 while the total is unknown.
 float Fraction(std::uint64_t now, std::uint64_t total) {
   if (total == 0) return 0.0f;
@@ -182,7 +184,8 @@ struct WebRequest::Transfer {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A local file is read only when asked for by its own address: a redirect never leads there.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, IsFileUrl(url) ? "file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
@@ -479,6 +482,7 @@ void WebRequest::Publish() {
       case CURLE_URL_MALFORMAT: error_ = "Malformed URL"; break;
       case CURLE_COULDNT_RESOLVE_HOST: error_ = "Cannot resolve destination host"; break;
       case CURLE_COULDNT_CONNECT: error_ = "Cannot connect to destination host"; break;
+      case CURLE_FILE_COULDNT_READ_FILE: error_ = "Cannot read the file"; break;
       default: error_ = t.errbuf[0] != '\0' ? std::string(t.errbuf) : curl_easy_strerror(t.code); break;
     }
   }

@@ -11,9 +11,13 @@
 // update phase of a frame: from then on isDone() is true and status, headers, error and result
 // are readable. Script download handlers get their chunks from the same pump, on the main thread.
 //
+// Addresses: http and https, and "file://" followed by an absolute path for a local file (GET; no
+// status code, 0; a missing or unreadable file fails as ConnectionError "Cannot read the file").
+// Redirects go to http and https only.
+//
 // Results: Success (the server answered with a status below 400), ProtocolError (400 and above;
 // error() is "HTTP/1.1 404 Not Found" style), ConnectionError (no connection, time-out: "Request
-// timeout", abort: "Request aborted", a scheme other than http/https: "Unsupported protocol"),
+// timeout", abort: "Request aborted", a scheme other than http/https/file: "Unsupported protocol"),
 // DataProcessingError (a handler stopped the transfer). Redirects are followed (up to 32).
 //
 // Threads: everything main-thread except downloadProgress(), uploadProgress(), downloadedBytes()

@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/temp_folder_test_support.h"
 #include "engine/web/loopback_server_test_support.h"
 
 namespace qz::engine {
@@ -38,6 +40,7 @@ class WebRequestTest : public ::testing::Test {
       res.set_content("late", "text/plain");
     });
     s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
     s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
@@ -180,7 +183,7 @@ TEST_F(WebRequestTest, TransportFailures) {
   };
   const std::vector<Case> cases = {
       {"ftp://127.0.0.1/x", 0, "Unsupported protocol"},
-      {"file:///etc/passwd", 0, "Unsupported protocol"},
+      {"file:///no/such/file.png", 0, "Cannot read the file"},
       {"http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/", 0, "Cannot connect to destination host"},
       {server_.Url("/slow"), 1, "Request timeout"},
   };
@@ -192,6 +195,27 @@ TEST_F(WebRequestTest, TransportFailures) {
     EXPECT_EQ(r->error(), c.error) << c.url;
     EXPECT_TRUE(r->isNetworkError());
   }
+}
+
+TEST_F(WebRequestTest, FileAddressesReadLocalFilesButRedirectsNeverLeadThere) {
+  TestFolder folder{"qz-web-file-"};
+  Texture2D t(2, 2);
+  t.SetPixel(1, 1, Color32{1, 2, 3, 255});
+  const auto png = t.EncodeToPNG();
+  const std::string path = (folder.path() / "pic.png").string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+  auto local = WebRequest::GetTexture("file://" + path);
+  Finish(local);
+  EXPECT_EQ(local->result(), Result::Success) << local->error();
+  auto tex = std::static_pointer_cast<DownloadHandlerTexture>(local->downloadHandler())->texture();
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->GetPixel(1, 1), (Color32{1, 2, 3, 255}));
+
+  auto redirected = WebRequest::Get(server_.Url("/to-file"));
+  Finish(redirected);
+  EXPECT_EQ(redirected->result(), Result::ConnectionError);
+  EXPECT_TRUE(redirected->downloadHandler()->data().empty());
 }
 
 TEST_F(WebRequestTest, AbortEndsARunningTransfer) {
