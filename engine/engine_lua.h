@@ -14,7 +14,7 @@
 //   GameObject:  name (read/write), activeSelf, activeInHierarchy, SetActive(b), parent,
 //                childCount, GetChild(i) (0-based), SetParent(go or nil)
 //   Component:   gameObject, name, enabled (read/write)
-//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
+//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray, Plane: value types
 //                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
 //   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
 //                GameObject.transform and Component.transform; GameObject.layer; Space

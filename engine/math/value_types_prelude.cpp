@@ -510,6 +510,31 @@ function Raym.GetPoint(r, d)
 end
 Raymt.__tostring = function(r) return format("Origin: %s, Dir: %s", tostring(r.origin), tostring(r.direction)) end
 
+------------------------------------------------------------------------------------------------
+-- Plane: the points p with Dot(normal, p) + distance == 0 (Raycast comes from the host)
+local P, Pmt, Pm = define("Plane")
+function P.New(a, b, c)
+  if c ~= nil then  -- three points: normal = Normalize(Cross(b - a, c - a))
+    local n = norm3(V3.Cross(b - a, c - a))
+    return setmetatable({ normal = n, distance = -dot3(n, a) }, Pmt)
+  end
+  local n = norm3(a)
+  if type(b) == "number" then return setmetatable({ normal = n, distance = b + 0.0 }, Pmt) end
+  return setmetatable({ normal = n, distance = -dot3(n, b) }, Pmt)
+end
+function Pm.GetDistanceToPoint(pl, p) return dot3(pl.normal, p) + pl.distance end
+function Pm.GetSide(pl, p) return dot3(pl.normal, p) + pl.distance > 0 end
+function Pm.ClosestPointOnPlane(pl, p)
+  local d = dot3(pl.normal, p) + pl.distance
+  local n = pl.normal
+  return new3(p.x - n.x * d, p.y - n.y * d, p.z - n.z * d)
+end
+function Pm.Flip(pl)
+  pl.normal = -pl.normal
+  pl.distance = -pl.distance
+end
+Pmt.__tostring = function(pl) return format("(normal:%s, distance:%.2f)", tostring(pl.normal), pl.distance) end
+
 return types
 )lua";
 
