@@ -172,6 +172,7 @@ Handle<Component> SceneObject::AddComponentByName(const std::string& className) 
 }
 
 Handle<Component> SceneObject::GetComponentByName(std::string_view className) const {
+  if (transform_->class_name_ == className) return transform_->handle();
   for (const auto& c : components_) {
     if (!c->pending_destroy_ && c->class_name_ == className) return c->handle();
   }

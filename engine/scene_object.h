@@ -114,12 +114,17 @@ class SceneObject final : public Object {
   template <class T>
   std::vector<Handle<T>> GetComponents() const {
     std::vector<Handle<T>> out;
+    if constexpr (std::is_base_of_v<Transform, T>) {
+      if (T* t = dynamic_cast<T*>(transform_.get())) out.push_back(Handle<T>::From(t));
+      return out;
+    }
     for (const auto& c : components_) {
       if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->pending_destroy_) out.push_back(Handle<T>::From(p));
     }
     return out;
   }
-  // The first live component whose class name is `className`.
+  // The first live component whose class name is `className` ("Transform", or the class that
+  // replaced it, gives the transform).
   Handle<Component> GetComponentByName(std::string_view className) const;
   // Every component, in the order added.
   std::vector<Handle<Component>> components() const;

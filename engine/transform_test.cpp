@@ -287,6 +287,9 @@ TEST_F(TransformTest, IsAComponentThatLivesAndDiesWithItsObject) {
   EXPECT_EQ(t.Get(), &o.transform());
   EXPECT_EQ(t->className(), "Transform");
   EXPECT_TRUE(o.components().empty());  // not among the behaviours
+  EXPECT_EQ(o.GetComponentByName("Transform").Get(), &o.transform());
+  ASSERT_EQ(o.GetComponents<Transform>().size(), 1u);
+  EXPECT_FALSE(o.GetComponent<Component>());  // only asked for by its own type
   {
     LogCapture capture;
     Engine::Get().Destroy(Handle<Object>(t));
