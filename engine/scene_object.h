@@ -129,7 +129,8 @@ class SceneObject final : public Object {
   // Every component, in the order added.
   std::vector<Handle<Component>> components() const;
 
-  // Engine internals: attaches a component; with `wake`, runs Awake/OnEnable when active.
+  // Engine internals: attaches a component; with `wake`, runs Awake/OnEnable when active. A
+  // Transform-derived component replaces the transform instead (ReplaceTransform).
   Handle<Component> Attach(std::unique_ptr<Component> component, std::string className, bool wake);
 
  private:

@@ -334,6 +334,16 @@ TEST_F(TransformTest, ADerivedTransformReplacesTheOriginalInPlace) {
   EXPECT_EQ(static_cast<WideTransform&>(wide).parentChanges, 1);
 }
 
+TEST_F(TransformTest, AddingATransformClassReplacesTheTransform) {
+  SceneObject& o = *Engine::Get().CreateObject("o");
+  o.transform().SetLocalPosition({1, 2, 3});
+  Handle<WideTransform> w = o.AddComponent<WideTransform>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(&o.transform(), w.Get());
+  EXPECT_TRUE(Near(w->localPosition(), {1, 2, 3}));
+  EXPECT_TRUE(o.components().empty());
+}
+
 TEST_F(TransformTest, LayerIsPerObjectWithin0To31) {
   SceneObject& o = *Engine::Get().CreateObject("o");
   EXPECT_EQ(o.layer(), 0);
