@@ -130,10 +130,13 @@ struct IsStdFunction<std::function<S>> : std::true_type {};
 template <class S>
 struct IsStdFunction<Delegate<S>> : std::true_type {};
 
-// The Lua type named in an argument error, or nullptr for bound objects.
+// The Lua type named in an argument error, or nullptr for bound objects. A Stack of its own may
+// name its type with `static constexpr const char* kLuaName`.
 template <class D>
 constexpr const char* LuaTypeName() {
-  if constexpr (std::is_same_v<D, bool>) {
+  if constexpr (requires { Stack<D>::kLuaName; }) {
+    return Stack<D>::kLuaName;
+  } else if constexpr (std::is_same_v<D, bool>) {
     return "boolean";
   } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
     return "integer";

@@ -109,6 +109,7 @@ namespace qz::lua {
 template <>
 struct Stack<qz::engine::Vector3> {
   using V = qz::engine::Vector3;
+  static constexpr const char* kLuaName = "Vector3";
   static void Push(lua_State* L, const V& v) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 3);
@@ -151,6 +152,7 @@ struct Stack<qz::engine::Vector3> {
 template <>
 struct Stack<qz::engine::Vector2> {
   using V = qz::engine::Vector2;
+  static constexpr const char* kLuaName = "Vector2";
   static void Push(lua_State* L, const V& v) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 2);
@@ -177,6 +179,7 @@ struct Stack<qz::engine::Vector2> {
 template <>
 struct Stack<qz::engine::Vector4> {
   using V = qz::engine::Vector4;
+  static constexpr const char* kLuaName = "Vector4";
   static void Push(lua_State* L, const V& v) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -207,6 +210,7 @@ struct Stack<qz::engine::Vector4> {
 template <>
 struct Stack<qz::engine::Quaternion> {
   using Q = qz::engine::Quaternion;
+  static constexpr const char* kLuaName = "Quaternion";
   static void Push(lua_State* L, const Q& q) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -236,6 +240,7 @@ struct Stack<qz::engine::Quaternion> {
 template <>
 struct Stack<qz::engine::Color> {
   using C = qz::engine::Color;
+  static constexpr const char* kLuaName = "Color";
   static void Push(lua_State* L, const C& c) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -266,6 +271,7 @@ struct Stack<qz::engine::Color> {
 template <>
 struct Stack<qz::engine::Color32> {
   using C = qz::engine::Color32;
+  static constexpr const char* kLuaName = "Color32";
   static void Push(lua_State* L, const C& c) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -301,6 +307,7 @@ struct Stack<qz::engine::Color32> {
 template <>
 struct Stack<qz::engine::Rect> {
   using R = qz::engine::Rect;
+  static constexpr const char* kLuaName = "Rect";
   static void Push(lua_State* L, const R& r) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -330,6 +337,7 @@ struct Stack<qz::engine::Rect> {
 template <>
 struct Stack<qz::engine::Ray> {
   using R = qz::engine::Ray;
+  static constexpr const char* kLuaName = "Ray";
   static void Push(lua_State* L, const R& r) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 2);
@@ -367,6 +375,7 @@ struct Stack<qz::engine::Ray> {
 template <>
 struct Stack<qz::engine::Plane> {
   using P = qz::engine::Plane;
+  static constexpr const char* kLuaName = "Plane";
   static void Push(lua_State* L, const P& p) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 2);

@@ -240,6 +240,7 @@ TEST_F(ValueTypesLuaTest, BadTablesAreArgumentErrorsNamingTheFunction) {
       {"Probe.Echo3(5)", "bad argument #1 to 'Echo3' (Vector3 expected, got number)"},
       {"Probe.EchoColor(Vector3.one)", "bad argument #1 to 'EchoColor' (Color expected, got Vector3)"},
       {"Probe.Which('x')", "no overload of 'Which' matches the arguments (string)"},
+      {"Quaternion.LookRotation(Vector3.forward, {})", "bad argument #2 to 'LookRotation' (Vector3 expected, got table)"},
   };
   for (const auto& c : cases) EXPECT_NE(ErrorOf(c.code).find(c.message), std::string::npos) << c.code << ": " << ErrorOf(c.code);
 }
