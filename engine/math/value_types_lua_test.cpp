@@ -186,6 +186,7 @@ TEST_F(ValueTypesLuaTest, ColoursAndRects) {
       {"Color.red + Color.blue", "RGBA(1.000, 0.000, 1.000, 2.000)"},
       {"Color.clear", "RGBA(0.000, 0.000, 0.000, 0.000)"},
       {"Color32(255, 128, 0, 255)", "RGBA(255, 128, 0, 255)"},
+      {"Color32(2.5, 3.5, -7, 300.2)", "RGBA(2, 4, 0, 255)"},  // rounded as the host rounds, clamped
       {"Color32.Lerp(Color32(0, 0, 0, 0), Color32(255, 10, 3, 100), 0.5)", "RGBA(127, 5, 1, 50)"},
       {"Rect(0, 0, 10, 5).center", "(5.00, 2.50)"},
       {"Rect(1, 2, 10, 5).xMax", "11.0"},

@@ -415,11 +415,14 @@ Cmt.__tostring = function(c) return format("RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, 
 ------------------------------------------------------------------------------------------------
 -- Color32 (bytes 0..255)
 local C32, C32mt, C32m, C32g, C32s, C32st = define("Color32")
+-- Nearest integer, halves to the even one (as the host converts), clamped to 0..255.
 local function byte(v, what)
   v = num(v, what, "Color32.New")
-  v = floor(v + 0.5)
-  if v < 0 then return 0 elseif v > 255 then return 255 end
-  return v
+  local f = floor(v)
+  local d = v - f
+  if d > 0.5 or (d == 0.5 and f % 2 == 1) then f = f + 1 end
+  if f < 0 then return 0 elseif f > 255 then return 255 end
+  return floor(f)  -- an integer
 end
 local function newc32(r, g, b, a) return setmetatable({ r = r, g = g, b = b, a = a }, C32mt) end
 function C32.New(r, g, b, a) return newc32(byte(r, "r"), byte(g, "g"), byte(b, "b"), byte(a, "a")) end
