@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/bench_main.h"
 #include "binding/bindings.h"
@@ -39,23 +40,43 @@ Transform& Chain(int depth) {
   return o->transform();
 }
 
+// 16 objects ten levels deep (siblings under one chain of nine), read in a batch so that a run is
+// long enough to time steadily.
+constexpr int kBatch = 16;
+std::vector<Transform*> DeepLeaves() {
+  Transform& above = Chain(9);
+  std::vector<Transform*> leaves;
+  for (int i = 0; i < kBatch; ++i) {
+    ObjectHandle o = Engine::Get().CreateObject("leaf");
+    o->SetParent(above.sceneObject().handle(), false);
+    o->transform().SetLocalPosition({static_cast<float>(i), 1.0f, 0.0f});
+    leaves.push_back(&o->transform());
+  }
+  for (Transform* t : leaves) benchmark::DoNotOptimize(t->position());  // the poses are cached now
+  return leaves;
+}
+
 void BM_TransformLocalPosition(benchmark::State& state) {
-  Transform& t = Chain(10);
+  const std::vector<Transform*> leaves = DeepLeaves();
   for (auto _ : state) {
-    benchmark::ClobberMemory();  // read the object each time, as a caller elsewhere would
-    Vector3 p = t.localPosition();
-    benchmark::DoNotOptimize(p);
+    benchmark::ClobberMemory();  // read the objects each time, as a caller elsewhere would
+    for (const Transform* t : leaves) {
+      Vector3 p = t->localPosition();
+      benchmark::DoNotOptimize(p);
+    }
   }
   Engine::Reset();
 }
 BENCHMARK(BM_TransformLocalPosition);
 
 void BM_TransformWorldPositionDepth10(benchmark::State& state) {
-  Transform& t = Chain(10);
+  const std::vector<Transform*> leaves = DeepLeaves();
   for (auto _ : state) {
     benchmark::ClobberMemory();
-    Vector3 p = t.position();
-    benchmark::DoNotOptimize(p);
+    for (const Transform* t : leaves) {
+      Vector3 p = t->position();
+      benchmark::DoNotOptimize(p);
+    }
   }
   Engine::Reset();
 }

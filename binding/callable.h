@@ -141,10 +141,14 @@ struct IsStdFunction<std::function<S>> : std::true_type {};
 template <class S>
 struct IsStdFunction<Delegate<S>> : std::true_type {};
 
-// The Lua type named in an argument error, or nullptr for bound objects.
+// The Lua type named in an argument error, or nullptr for bound objects. A Stack of its own may
+// name its type with `static constexpr const char* kLuaName`; its Get then checks the value itself
+// (raising the argument error with that name), so the value is not matched twice.
 template <class D>
 constexpr const char* LuaTypeName() {
-  if constexpr (std::is_same_v<D, bool>) {
+  if constexpr (requires { Stack<D>::kLuaName; }) {
+    return Stack<D>::kLuaName;
+  } else if constexpr (std::is_same_v<D, bool>) {
     return "boolean";
   } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
     return "integer";
@@ -246,8 +250,8 @@ struct Param {
   using Stored = decltype(Stack<D>::Get(std::declval<lua_State*>(), 0));
   static int Match(lua_State* L, int idx) { return Stack<D>::Match(L, idx); }
   static Stored Get(lua_State* L, int idx) {
-    // Objects raise their own, more precise, error from Get.
-    if constexpr (LuaTypeName<D>() != nullptr) {
+    // Objects, and Stacks that name their type, raise their own error from Get.
+    if constexpr (LuaTypeName<D>() != nullptr && !requires { Stack<D>::kLuaName; }) {
       if (Stack<D>::Match(L, idx) == kNoMatch) ArgTypeError(L, idx, LuaTypeName<D>());
     }
     return Stack<D>::Get(L, idx);

@@ -3,11 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 
 #include "binding/registry.h"
 #include "engine/engine_lua.h"
-#include "engine/math/plane.h"
 
 namespace qz::engine {
 namespace {
@@ -55,22 +53,6 @@ void RegisterCameraLua(qz::lua::Registry& r) {
       .StaticProperty("main", [] { return Camera::main(); })
       .StaticProperty("allCameras", [] { return Camera::allCameras(); })
       .StaticProperty("allCamerasCount", [] { return static_cast<int>(Camera::allCameras().size()); });
-
-  // Plane: a value made by the script and asked about points and rays.
-  r.Class<Plane>("Plane")
-      .Constructor(qz::lua::overloads([](Vector3 normal, Vector3 point) { return std::make_shared<Plane>(normal, point); },
-                                      [](Vector3 normal, float d) { return std::make_shared<Plane>(normal, d); },
-                                      [](Vector3 a, Vector3 b, Vector3 c) { return std::make_shared<Plane>(a, b, c); }))
-      .Property("normal", [](const Plane& p) { return p.normal; })
-      .Property("distance", [](const Plane& p) { return p.distance; })
-      .Method("Raycast", [](const Plane& p, const Ray& ray) {
-        float enter = 0.0f;
-        const bool hit = p.Raycast(ray, enter);
-        return std::make_tuple(hit, enter);
-      })
-      .Method("GetDistanceToPoint", &Plane::GetDistanceToPoint)
-      .Method("GetSide", &Plane::GetSide)
-      .Method("ClosestPointOnPlane", &Plane::ClosestPointOnPlane);
 }
 
 }  // namespace qz::engine

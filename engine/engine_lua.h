@@ -18,8 +18,6 @@
 //   Camera:      orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
 //                aspect, pixelRect, pixelWidth, pixelHeight, the six point conversions,
 //                ScreenPointToRay, ViewportPointToRay; Camera.main, allCameras, allCamerasCount
-//   Plane:       Plane(normal, point), Plane(normal, d), Plane(a, b, c); normal, distance,
-//                Raycast(ray) -> hit, enter, GetDistanceToPoint, GetSide, ClosestPointOnPlane
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   Object:      name; statics Destroy(obj [, delay]), DestroyImmediate(obj), DontDestroyOnLoad(obj),
 //                Instantiate(original [, parent [, worldPositionStays]]) (a GameObject or a
@@ -39,7 +37,7 @@
 // A component comes back as its own class when that class is bound (a TaskTimer reads as
 // TaskTimer). A held object that was destroyed stays a Lua value, but every member raises
 // "destroyed GameObject"; EngineObjectExtensions.IsDestroyed(obj) tests it.
-//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray: value types
+//   Vector2, Vector3, Vector4, Quaternion, Color, Color32, Rect, Ray, Plane: value types
 //                (engine/math/value_types_lua.h; statics, operators and members in engine/README.md)
 //   Transform:   the pose and hierarchy of an object (transform_lua.cpp), reached through
 //                GameObject.transform and Component.transform; GameObject.layer; Space

@@ -252,6 +252,14 @@ Handle<Component> SceneObject::Attach(std::unique_ptr<Component> component, std:
   RequireMainThread("AddComponent");
   if (!component) throw std::invalid_argument("AddComponent: null component");
   if (destroying_) throw std::logic_error("AddComponent: the object " + name_ + " is being destroyed");
+  if (dynamic_cast<Transform*>(component.get()) != nullptr) {
+    // One transform per object: a transform class (an interface rectangle) takes the place of
+    // the current one.
+    std::unique_ptr<Transform> t(static_cast<Transform*>(component.release()));
+    Transform& placed = ReplaceTransform(std::move(t));
+    placed.class_name_ = std::move(className);
+    return placed.handle();
+  }
   Component* c = component.get();
   c->owner_ = this;
   c->class_name_ = std::move(className);

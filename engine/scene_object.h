@@ -122,6 +122,10 @@ class SceneObject final : public Object {
   template <class T>
   std::vector<Handle<T>> GetComponents() const {
     std::vector<Handle<T>> out;
+    if constexpr (std::is_base_of_v<Transform, T>) {
+      if (T* t = dynamic_cast<T*>(transform_.get())) out.push_back(Handle<T>::From(t));
+      return out;
+    }
     for (const auto& c : components_) {
       if (T* p = dynamic_cast<T*>(c.get()); p != nullptr && !c->pending_destroy_) out.push_back(Handle<T>::From(p));
     }
@@ -143,7 +147,8 @@ class SceneObject final : public Object {
   // Every component, in the order added.
   std::vector<Handle<Component>> components() const;
 
-  // Engine internals: attaches a component; with `wake`, runs Awake/OnEnable when active.
+  // Engine internals: attaches a component; with `wake`, runs Awake/OnEnable when active. A
+  // Transform-derived component replaces the transform instead (ReplaceTransform).
   Handle<Component> Attach(std::unique_ptr<Component> component, std::string className, bool wake);
 
  private:

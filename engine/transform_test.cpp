@@ -287,6 +287,9 @@ TEST_F(TransformTest, IsAComponentThatLivesAndDiesWithItsObject) {
   EXPECT_EQ(t.Get(), &o.transform());
   EXPECT_EQ(t->className(), "Transform");
   EXPECT_TRUE(o.components().empty());  // not among the behaviours
+  EXPECT_EQ(o.GetComponentByName("Transform").Get(), &o.transform());
+  ASSERT_EQ(o.GetComponents<Transform>().size(), 1u);
+  EXPECT_FALSE(o.GetComponent<Component>());  // only asked for by its own type
   {
     LogCapture capture;
     Engine::Get().Destroy(Handle<Object>(t));
@@ -329,6 +332,16 @@ TEST_F(TransformTest, ADerivedTransformReplacesTheOriginalInPlace) {
   EXPECT_TRUE(Near(g.position(), {0, 2, 0}));  // the child's cache was let go
   wide.SetParent(nullptr);
   EXPECT_EQ(static_cast<WideTransform&>(wide).parentChanges, 1);
+}
+
+TEST_F(TransformTest, AddingATransformClassReplacesTheTransform) {
+  SceneObject& o = *Engine::Get().CreateObject("o");
+  o.transform().SetLocalPosition({1, 2, 3});
+  Handle<WideTransform> w = o.AddComponent<WideTransform>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(&o.transform(), w.Get());
+  EXPECT_TRUE(Near(w->localPosition(), {1, 2, 3}));
+  EXPECT_TRUE(o.components().empty());
 }
 
 TEST_F(TransformTest, LayerIsPerObjectWithin0To31) {

@@ -17,8 +17,8 @@ namespace {
 
 namespace lv = lua_values;
 
-constexpr const char* kNames[lv::kKinds] = {"Vector2", "Vector3", "Vector4", "Quaternion",
-                                            "Color",   "Color32", "Rect",    "Ray"};
+constexpr const char* kNames[lv::kKinds] = {"Vector2", "Vector3", "Vector4", "Quaternion", "Color",
+                                            "Color32", "Rect",    "Ray",     "Plane"};
 
 // Sets t[name] = f, t the table at `table`, f the C++ callable (or overloads) behind the binder.
 template <class F>
@@ -106,6 +106,14 @@ void RegisterValueTypesLua(qz::lua::Registry& r) {
     lua_setfield(L, cs, kNames[k]);
   }
   BindQuaternion(L, types);
+  // plane:Raycast(ray) gives hit, enter.
+  const int planeMethods = PushPart(L, types, lv::kPlane, "methods");
+  SetFunction(L, planeMethods, "Raycast", [](Plane plane, Ray ray) {
+    float enter = 0;
+    const bool hit = plane.Raycast(ray, enter);
+    return std::make_tuple(hit, enter);
+  });
+  lua_pop(L, 1);
   lua_settop(L, top);
 }
 

@@ -1,5 +1,5 @@
-// The value types in Lua: how Vector2/3/4, Quaternion, Color, Color32, Rect and Ray cross the
-// binder.
+// The value types in Lua: how Vector2/3/4, Quaternion, Color, Color32, Rect, Ray and Plane cross
+// the binder.
 //
 // In scripts each is a table with one shared metatable per type (fields x/y/z/w, r/g/b/a or
 // x/y/width/height; arithmetic, tolerant `==`, tostring and the static helpers come with the
@@ -27,6 +27,7 @@
 #include "binding/stack.h"
 #include "engine/math/color.h"
 #include "engine/math/color32.h"
+#include "engine/math/plane.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
@@ -46,7 +47,7 @@ void RegisterValueTypesLua(qz::lua::Registry& r);
 
 namespace lua_values {
 
-enum Kind : int { kNone = -1, kVector2, kVector3, kVector4, kQuaternion, kColor, kColor32, kRect, kRay, kKinds };
+enum Kind : int { kNone = -1, kVector2, kVector3, kVector4, kQuaternion, kColor, kColor32, kRect, kRay, kPlane, kKinds };
 
 // Registry keys (addresses) of each kind's metatable, and the key of the kind tag inside them.
 inline const char kMetaKeys[kKinds] = {};
@@ -108,6 +109,7 @@ namespace qz::lua {
 template <>
 struct Stack<qz::engine::Vector3> {
   using V = qz::engine::Vector3;
+  static constexpr const char* kLuaName = "Vector3";
   static void Push(lua_State* L, const V& v) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 3);
@@ -150,6 +152,7 @@ struct Stack<qz::engine::Vector3> {
 template <>
 struct Stack<qz::engine::Vector2> {
   using V = qz::engine::Vector2;
+  static constexpr const char* kLuaName = "Vector2";
   static void Push(lua_State* L, const V& v) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 2);
@@ -176,6 +179,7 @@ struct Stack<qz::engine::Vector2> {
 template <>
 struct Stack<qz::engine::Vector4> {
   using V = qz::engine::Vector4;
+  static constexpr const char* kLuaName = "Vector4";
   static void Push(lua_State* L, const V& v) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -206,6 +210,7 @@ struct Stack<qz::engine::Vector4> {
 template <>
 struct Stack<qz::engine::Quaternion> {
   using Q = qz::engine::Quaternion;
+  static constexpr const char* kLuaName = "Quaternion";
   static void Push(lua_State* L, const Q& q) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -235,6 +240,7 @@ struct Stack<qz::engine::Quaternion> {
 template <>
 struct Stack<qz::engine::Color> {
   using C = qz::engine::Color;
+  static constexpr const char* kLuaName = "Color";
   static void Push(lua_State* L, const C& c) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -265,6 +271,7 @@ struct Stack<qz::engine::Color> {
 template <>
 struct Stack<qz::engine::Color32> {
   using C = qz::engine::Color32;
+  static constexpr const char* kLuaName = "Color32";
   static void Push(lua_State* L, const C& c) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -300,6 +307,7 @@ struct Stack<qz::engine::Color32> {
 template <>
 struct Stack<qz::engine::Rect> {
   using R = qz::engine::Rect;
+  static constexpr const char* kLuaName = "Rect";
   static void Push(lua_State* L, const R& r) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 4);
@@ -329,6 +337,7 @@ struct Stack<qz::engine::Rect> {
 template <>
 struct Stack<qz::engine::Ray> {
   using R = qz::engine::Ray;
+  static constexpr const char* kLuaName = "Ray";
   static void Push(lua_State* L, const R& r) {
     namespace lv = qz::engine::lua_values;
     lua_createtable(L, 0, 2);
@@ -360,6 +369,45 @@ struct Stack<qz::engine::Ray> {
     R r(Stack<qz::engine::Vector3>::Get(L, -2), Stack<qz::engine::Vector3>::Get(L, -1));
     lua_pop(L, 2);
     return r;
+  }
+};
+
+template <>
+struct Stack<qz::engine::Plane> {
+  using P = qz::engine::Plane;
+  static constexpr const char* kLuaName = "Plane";
+  static void Push(lua_State* L, const P& p) {
+    namespace lv = qz::engine::lua_values;
+    lua_createtable(L, 0, 2);
+    Stack<qz::engine::Vector3>::Push(L, p.normal);
+    lua_setfield(L, -2, "normal");
+    lv::SetField(L, "distance", p.distance);
+    lv::PushMeta(L, lv::kPlane);
+    lua_setmetatable(L, -2);
+  }
+  static int Match(lua_State* L, int idx) {
+    namespace lv = qz::engine::lua_values;
+    if (lua_type(L, idx) != LUA_TTABLE) return kNoMatch;
+    const lv::Kind k = lv::KindOf(L, idx);
+    if (k != lv::kNone) return k == lv::kPlane ? kExact : kNoMatch;
+    idx = lua_absindex(L, idx);
+    float d = 0;
+    lua_getfield(L, idx, "normal");
+    const bool ok = Stack<qz::engine::Vector3>::Match(L, -1) != kNoMatch && lv::Field(L, idx, "distance", d);
+    lua_pop(L, 1);
+    return ok ? kNear : kNoMatch;
+  }
+  // The normal is taken as it stands (a script may have set any vector).
+  static P Get(lua_State* L, int idx) {
+    namespace lv = qz::engine::lua_values;
+    if (Match(L, idx) == kNoMatch) detail::ArgTypeError(L, idx, "Plane");
+    idx = lua_absindex(L, idx);
+    P p;
+    lua_getfield(L, idx, "normal");
+    p.normal = Stack<qz::engine::Vector3>::Get(L, -1);
+    lua_pop(L, 1);
+    lv::Field(L, idx, "distance", p.distance);
+    return p;
   }
 };
 

@@ -29,6 +29,7 @@ void RegisterProbeLua(qz::lua::Registry& r) {
       .Function("EchoRect", [](Rect rect) { return rect; })
       .Function("EchoRay", [](Ray ray) { return ray; })
       .Function("EchoQuaternion", [](Quaternion q) { return q; })
+      .Function("EchoPlane", [](Plane plane) { return plane; })
       .Function("Which", overloads([](Vector2) { return std::string("Vector2"); },
                                    [](Vector3) { return std::string("Vector3"); }));
 }
@@ -185,6 +186,7 @@ TEST_F(ValueTypesLuaTest, ColoursAndRects) {
       {"Color.red + Color.blue", "RGBA(1.000, 0.000, 1.000, 2.000)"},
       {"Color.clear", "RGBA(0.000, 0.000, 0.000, 0.000)"},
       {"Color32(255, 128, 0, 255)", "RGBA(255, 128, 0, 255)"},
+      {"Color32(2.5, 3.5, -7, 300.2)", "RGBA(2, 4, 0, 255)"},  // rounded as the host rounds, clamped
       {"Color32.Lerp(Color32(0, 0, 0, 0), Color32(255, 10, 3, 100), 0.5)", "RGBA(127, 5, 1, 50)"},
       {"Rect(0, 0, 10, 5).center", "(5.00, 2.50)"},
       {"Rect(1, 2, 10, 5).xMax", "11.0"},
@@ -192,6 +194,11 @@ TEST_F(ValueTypesLuaTest, ColoursAndRects) {
       {"Rect(0, 0, 10, 5):Contains(Vector3(0, 0, 7))", "true"},
       {"Rect.MinMaxRect(1, 2, 4, 8)", "(x:1.00, y:2.00, width:3.00, height:6.00)"},
       {"Ray(Vector3.zero, Vector3(0, 0, 5)):GetPoint(2)", "(0.00, 0.00, 2.00)"},
+      {"Plane(Vector3(0, 5, 0), Vector3(0, 2, 0))", "(normal:(0.00, 1.00, 0.00), distance:-2.00)"},
+      {"Plane(Vector3.up, Vector3(0, 2, 0)):GetDistanceToPoint(Vector3(7, 5, 1))", "3.0"},
+      {"Plane(Vector3.zero, Vector3.forward, Vector3.right).normal", "(0.00, 1.00, 0.00)"},
+      {"select(2, Plane(Vector3.up, Vector3(0, 2, 0)):Raycast(Ray(Vector3(0, 5, 0), Vector3.down)))", "3.0"},
+      {"Plane(Vector3.up, Vector3(0, 2, 0)):Raycast(Ray(Vector3(0, 5, 0), Vector3.up))", "false"},
   };
   for (const auto& c : cases) EXPECT_EQ(Str(c.expr), c.shown) << c.expr;
 }
@@ -210,6 +217,7 @@ TEST_F(ValueTypesLuaTest, CrossingTheBinderCopies) {
       {"Probe.EchoRect(Rect(1, 2, 3, 4))", "(x:1.00, y:2.00, width:3.00, height:4.00)"},
       {"Probe.EchoRay(Ray(Vector3.one, Vector3(0, 2, 0))).direction", "(0.00, 1.00, 0.00)"},
       {"Probe.EchoQuaternion(Quaternion.Euler(0, 90, 0))", "(0.00000, 0.70711, 0.00000, 0.70711)"},
+      {"Probe.EchoPlane(Plane(Vector3.up, 3))", "(normal:(0.00, 1.00, 0.00), distance:3.00)"},
       // Overloads: a table of the type itself wins; a convertible one comes last.
       {"Probe.Which(Vector2(1, 2))", "Vector2"},
       {"Probe.Which(Vector3(1, 2, 3))", "Vector3"},
@@ -233,6 +241,7 @@ TEST_F(ValueTypesLuaTest, BadTablesAreArgumentErrorsNamingTheFunction) {
       {"Probe.Echo3(5)", "bad argument #1 to 'Echo3' (Vector3 expected, got number)"},
       {"Probe.EchoColor(Vector3.one)", "bad argument #1 to 'EchoColor' (Color expected, got Vector3)"},
       {"Probe.Which('x')", "no overload of 'Which' matches the arguments (string)"},
+      {"Quaternion.LookRotation(Vector3.forward, {})", "bad argument #2 to 'LookRotation' (Vector3 expected, got table)"},
   };
   for (const auto& c : cases) EXPECT_NE(ErrorOf(c.code).find(c.message), std::string::npos) << c.code << ": " << ErrorOf(c.code);
 }

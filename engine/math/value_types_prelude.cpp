@@ -415,11 +415,14 @@ Cmt.__tostring = function(c) return format("RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, 
 ------------------------------------------------------------------------------------------------
 -- Color32 (bytes 0..255)
 local C32, C32mt, C32m, C32g, C32s, C32st = define("Color32")
+-- Nearest integer, halves to the even one (as the host converts), clamped to 0..255.
 local function byte(v, what)
   v = num(v, what, "Color32.New")
-  v = floor(v + 0.5)
-  if v < 0 then return 0 elseif v > 255 then return 255 end
-  return v
+  local f = floor(v)
+  local d = v - f
+  if d > 0.5 or (d == 0.5 and f % 2 == 1) then f = f + 1 end
+  if f < 0 then return 0 elseif f > 255 then return 255 end
+  return floor(f)  -- an integer
 end
 local function newc32(r, g, b, a) return setmetatable({ r = r, g = g, b = b, a = a }, C32mt) end
 function C32.New(r, g, b, a) return newc32(byte(r, "r"), byte(g, "g"), byte(b, "b"), byte(a, "a")) end
@@ -509,6 +512,31 @@ function Raym.GetPoint(r, d)
   return new3(o.x + v.x * d, o.y + v.y * d, o.z + v.z * d)
 end
 Raymt.__tostring = function(r) return format("Origin: %s, Dir: %s", tostring(r.origin), tostring(r.direction)) end
+
+------------------------------------------------------------------------------------------------
+-- Plane: the points p with Dot(normal, p) + distance == 0 (Raycast comes from the host)
+local P, Pmt, Pm = define("Plane")
+function P.New(a, b, c)
+  if c ~= nil then  -- three points: normal = Normalize(Cross(b - a, c - a))
+    local n = norm3(V3.Cross(b - a, c - a))
+    return setmetatable({ normal = n, distance = -dot3(n, a) }, Pmt)
+  end
+  local n = norm3(a)
+  if type(b) == "number" then return setmetatable({ normal = n, distance = b + 0.0 }, Pmt) end
+  return setmetatable({ normal = n, distance = -dot3(n, b) }, Pmt)
+end
+function Pm.GetDistanceToPoint(pl, p) return dot3(pl.normal, p) + pl.distance end
+function Pm.GetSide(pl, p) return dot3(pl.normal, p) + pl.distance > 0 end
+function Pm.ClosestPointOnPlane(pl, p)
+  local d = dot3(pl.normal, p) + pl.distance
+  local n = pl.normal
+  return new3(p.x - n.x * d, p.y - n.y * d, p.z - n.z * d)
+end
+function Pm.Flip(pl)
+  pl.normal = -pl.normal
+  pl.distance = -pl.distance
+end
+Pmt.__tostring = function(pl) return format("(normal:%s, distance:%.2f)", tostring(pl.normal), pl.distance) end
 
 return types
 )lua";
