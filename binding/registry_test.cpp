@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,18 @@ TEST_F(Registry_, WeakHolderReadsAsNilOnceDestroyed) {
   node_ = std::make_unique<Node>("n2");
   EXPECT_EQ(Eval("Geo.NodeHandle():Name()"), "n2");
   EXPECT_EQ(Eval("tostring(n)"), "Deep.Er.Node: destroyed");
+}
+
+// A bound class returned inside an optional is Lua's own copy, not a pointer into the temporary.
+TEST_F(Registry_, OptionalObjectResultIsCopiedIntoLua) {
+  Registry r(*vm_);
+  r.Namespace("Geo").Function("MaybeSquare", [](bool some) {
+    return some ? std::optional<Square>(Square(7)) : std::nullopt;
+  });
+  vm_->DoString("s = Geo.MaybeSquare(true); collectgarbage(); junk = {} for i = 1, 100 do junk[i] = Geo.Square(i) end");
+  EXPECT_EQ(Eval("s:Describe()"), "square 7");
+  EXPECT_EQ(Eval("s.Size"), "7");
+  EXPECT_EQ(Eval("Geo.MaybeSquare(false)"), "nil");
 }
 
 TEST_F(Registry_, UnregisteredClassStillTravels) {

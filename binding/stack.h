@@ -198,6 +198,15 @@ struct Stack<std::optional<T>> {
       lua_pushnil(L);
     }
   }
+  // A returned optional is a temporary: its value moves into Lua (a bound class gets its own copy
+  // instead of a pointer into the dying optional).
+  static void Push(lua_State* L, std::optional<T>&& v) {
+    if (v) {
+      Stack<T>::Push(L, std::move(*v));
+    } else {
+      lua_pushnil(L);
+    }
+  }
   static int Match(lua_State* L, int idx) { return lua_isnoneornil(L, idx) ? kExact : Stack<T>::Match(L, idx); }
   static std::optional<T> Get(lua_State* L, int idx) {
     if (lua_isnoneornil(L, idx)) return std::nullopt;
