@@ -178,7 +178,11 @@ TEST(QzhostEndToEnd, TemporaryDataFolderIsRemovedAtExit) {
 // its temporary data folder goes too.
 TEST(QzhostEndToEnd, SignalledRunRemovesItsTemporaryDataFolder) {
   TempFolder t;
-  t.Write("boot.lua", "print('data=' .. Application.persistentDataPath) io.stdout:flush()");
+  // The line comes from the second frame, so the frame loop (and its signal handling) runs when
+  // the test reads it and sends the signal.
+  t.Write("boot.lua",
+          "LuaUsage.LuaEnvManager.Instance:StartCoroutine(function() coroutine.yield()\n"
+          "  print('data=' .. Application.persistentDataPath) io.stdout:flush() end)");
   struct Case {
     int signal;
     int code;
@@ -186,13 +190,15 @@ TEST(QzhostEndToEnd, SignalledRunRemovesItsTemporaryDataFolder) {
   for (const Case& c : {Case{SIGTERM, 143}, Case{SIGINT, 130}}) {
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
+    // The child only calls what is safe after a fork until it execs: no allocation there, since
+    // another thread of this process (a sanitizer's, say) may hold the allocator's lock.
+    const std::string bin = Qzhost(), boot = (t.path() / "boot.lua").string();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
       ::close(out[1]);
-      const std::string bin = Qzhost(), boot = (t.path() / "boot.lua").string();
       ::execl(bin.c_str(), bin.c_str(), "--boot", boot.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
