@@ -105,8 +105,14 @@ void RangeError(lua_State* L, int idx, lua_Integer v, long long min, unsigned lo
 }
 
 void PushExceptionMessage(lua_State* L, const std::exception& e) {
+  const auto* failed_call = dynamic_cast<const LuaError*>(&e);
+  if (failed_call != nullptr && !failed_call->traceback().empty()) {
+    // A script function that failed inside the bound one: its message already says where.
+    lua_pushlstring(L, failed_call->message().data(), failed_call->message().size());
+    return;
+  }
   luaL_where(L, 1);
-  if (const auto* le = dynamic_cast<const LuaError*>(&e)) {
+  if (const auto* le = failed_call) {
     lua_pushlstring(L, le->message().data(), le->message().size());
   } else {
     lua_pushstring(L, e.what());
