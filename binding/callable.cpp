@@ -14,6 +14,26 @@ namespace {
 
 using SetPtr = std::unique_ptr<OverloadSet>;
 
+// Pushes where the script called the bound function. A property's accessor is called by the
+// class's __index/__newindex (a C metamethod), so the script's line is one level further out.
+void PushWhere(lua_State* L) {
+  lua_Debug ar;
+  int level = 1;
+  if (lua_getstack(L, 1, &ar) != 0 && lua_getinfo(L, "Sn", &ar) != 0 && std::strcmp(ar.what, "C") == 0 &&
+      ar.namewhat != nullptr && std::strcmp(ar.namewhat, "metamethod") == 0) {
+    level = 2;
+  }
+  luaL_where(L, level);
+}
+
+[[noreturn]] void RaiseWithWhere(lua_State* L, const std::string& message) {
+  PushWhere(L);
+  lua_pushlstring(L, message.data(), message.size());
+  lua_concat(L, 2);
+  lua_error(L);
+  std::abort();  // not reached: lua_error raises
+}
+
 int SetGc(lua_State* L) {
   auto* holder = static_cast<SetPtr*>(lua_touserdata(L, 1));
   holder->~SetPtr();
@@ -82,9 +102,8 @@ void ArgError(lua_State* L, int idx, const char* message) {
   int n = idx - set->arg_base;
   // obj:Method(a) passes obj as argument 1, which the script did not write.
   if (set->arg_base == 0 && ar.namewhat != nullptr && std::strcmp(ar.namewhat, "method") == 0) --n;
-  if (n <= 0) luaL_error(L, "calling '%s' on bad self (%s)", set->name.c_str(), message);
-  luaL_error(L, "bad argument #%d to '%s' (%s)", n, set->name.c_str(), message);
-  std::abort();  // not reached: luaL_error raises
+  if (n <= 0) RaiseWithWhere(L, "calling '" + set->name + "' on bad self (" + message + ")");
+  RaiseWithWhere(L, "bad argument #" + std::to_string(n) + " to '" + set->name + "' (" + message + ")");
 }
 
 void ArgTypeError(lua_State* L, int idx, const char* expected) {
@@ -105,8 +124,14 @@ void RangeError(lua_State* L, int idx, lua_Integer v, long long min, unsigned lo
 }
 
 void PushExceptionMessage(lua_State* L, const std::exception& e) {
-  luaL_where(L, 1);
-  if (const auto* le = dynamic_cast<const LuaError*>(&e)) {
+  const auto* failed_call = dynamic_cast<const LuaError*>(&e);
+  if (failed_call != nullptr && !failed_call->traceback().empty()) {
+    // A script function that failed inside the bound one: its message already says where.
+    lua_pushlstring(L, failed_call->message().data(), failed_call->message().size());
+    return;
+  }
+  PushWhere(L);
+  if (const auto* le = failed_call) {
     lua_pushlstring(L, le->message().data(), le->message().size());
   } else {
     lua_pushstring(L, e.what());

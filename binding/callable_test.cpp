@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class Callable : public ::testing::Test {
                     throw std::runtime_error(what);
                   })
         .Function("Live", [] { return g_live; })
+        .Function("CallBack", [](const std::function<void()>& fn) { fn(); })
         .Function("TakesInt", [](int v) {
           Tracker local;
           return v;
@@ -103,6 +105,15 @@ TEST_F(Callable, ThrowingFunctionBecomesLuaErrorAfterItsLocalsAreGone) {
 TEST_F(Callable, ErrorMessageCarriesTheScriptPosition) {
   vm_->DoString("ok, err = pcall(function()\n T.Throws('bad thing')\n end)", "caller");
   EXPECT_EQ(Eval(*vm_, "err"), "[string \"caller\"]:2: bad thing");
+}
+
+// A script error that passes through a bound function keeps its own position only, as an error
+// through a standard function (table.sort's comparator) does.
+TEST_F(Callable, AScriptErrorThroughABoundFunctionKeepsOnePosition) {
+  vm_->DoString("ok, err = pcall(function()\n T.CallBack(function()\n error('inner')\n end)\n end)", "caller");
+  EXPECT_EQ(Eval(*vm_, "err"), "[string \"caller\"]:3: inner");
+  vm_->DoString("ok, err = pcall(function()\n T.CallBack(function()\n T.Throws('deep')\n end)\n end)", "caller");
+  EXPECT_EQ(Eval(*vm_, "err"), "[string \"caller\"]:3: deep");
 }
 
 TEST_F(Callable, ThrowReachesCppCallerAsLuaError) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,28 @@ TEST_F(Registry_, PropertiesAndFields) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_NE(Error(c.code).find(c.error), std::string::npos) << Error(c.code);
+  }
+}
+
+// An assignment that fails says where the script made it, as a failing call does.
+TEST_F(Registry_, APropertyAssignmentErrorCarriesTheScriptPosition) {
+  Registry r(*vm_);
+  r.Extend<Square>().Property(
+      "Positive", [](const Square& sq) { return sq.GetSize(); },
+      [](Square& sq, int v) {
+        if (v <= 0) throw std::invalid_argument("Positive must be above 0");
+        sq.SetSize(v);
+      });
+  vm_->DoString("s = Geo.Square(2)");
+  const char* cases[][2] = {
+      {"s.Positive = -1", "Positive must be above 0"},
+      {"s.Size = 'big'", "bad argument #1 to 'Size' (integer expected, got string)"},
+      {"Geo.Square.Count = 'many'", "bad argument #1 to 'Count' (integer expected, got string)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    vm_->DoString(std::string("__ok, __err = pcall(function()\n") + c[0] + "\n end)", "assign");
+    EXPECT_EQ(Eval("__err"), std::string("[string \"assign\"]:2: ") + c[1]);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/camera.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 #include "engine/component_registry.h"
 #include "engine/engine.h"
@@ -30,11 +32,33 @@ void EachCamera(F&& visit) {
 
 }  // namespace
 
+float Camera::CheckFinite(float v, const char* field) {
+  if (!std::isfinite(v)) throw std::invalid_argument(std::string("Camera.") + field + " must be a finite number");
+  return v;
+}
+
+float Camera::CheckOrthographicSize(float v) {
+  if (!(CheckFinite(v, "orthographicSize") > 0.0f)) throw std::invalid_argument("Camera.orthographicSize must be above 0");
+  return v;
+}
+
+float Camera::CheckFieldOfView(float v) {
+  if (!(CheckFinite(v, "fieldOfView") > 0.0f && v < 180.0f)) {
+    throw std::invalid_argument("Camera.fieldOfView must be between 0 and 180 degrees");
+  }
+  return v;
+}
+
 void Camera::RegisterComponent() {
+  // A scene value the camera cannot use is refused as a script's assignment is.
   ComponentRegistry::Register<Camera>("Camera")
       .Field("orthographic", &Camera::orthographic)
-      .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("fieldOfView", &Camera::fieldOfView)
+      .Property<float>(
+          "orthographicSize", [](const Camera& c) { return c.orthographicSize; },
+          [](Camera& c, float v) { c.orthographicSize = CheckOrthographicSize(v); })
+      .Property<float>(
+          "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
+          [](Camera& c, float v) { c.fieldOfView = CheckFieldOfView(v); })
       .Field("nearClipPlane", &Camera::nearClipPlane)
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("depth", &Camera::depth);

@@ -44,6 +44,11 @@ class Camera : public Component {
 
   // Adds "Camera" with its scene fields to the component registry.
   static void RegisterComponent();
+  // The checks that scene files and scripts share: `v` back, or std::invalid_argument naming the
+  // field ("Camera.orthographicSize must be above 0").
+  static float CheckFinite(float v, const char* field);
+  static float CheckOrthographicSize(float v);
+  static float CheckFieldOfView(float v);
 
   // Whole screen.
   Rect pixelRect() const;

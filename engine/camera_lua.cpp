@@ -10,10 +10,7 @@
 namespace qz::engine {
 namespace {
 
-float Finite(float v, const char* what) {
-  if (!std::isfinite(v)) throw std::invalid_argument(std::string("Camera.") + what + " must be a finite number");
-  return v;
-}
+float Finite(float v, const char* what) { return Camera::CheckFinite(v, what); }
 
 }  // namespace
 
@@ -22,17 +19,9 @@ void RegisterCameraLua(qz::lua::Registry& r) {
   r.Class<C, Component>("Camera")
       .Property("orthographic", [](const C& c) { return c.orthographic; }, [](C& c, bool v) { c.orthographic = v; })
       .Property("orthographicSize", [](const C& c) { return c.orthographicSize; },
-                [](C& c, float v) {
-                  if (!(Finite(v, "orthographicSize") > 0.0f)) throw std::invalid_argument("Camera.orthographicSize must be above 0");
-                  c.orthographicSize = v;
-                })
+                [](C& c, float v) { c.orthographicSize = Camera::CheckOrthographicSize(v); })
       .Property("fieldOfView", [](const C& c) { return c.fieldOfView; },
-                [](C& c, float v) {
-                  if (!(Finite(v, "fieldOfView") > 0.0f && v < 180.0f)) {
-                    throw std::invalid_argument("Camera.fieldOfView must be between 0 and 180 degrees");
-                  }
-                  c.fieldOfView = v;
-                })
+                [](C& c, float v) { c.fieldOfView = Camera::CheckFieldOfView(v); })
       .Property("nearClipPlane", [](const C& c) { return c.nearClipPlane; },
                 [](C& c, float v) { c.nearClipPlane = Finite(v, "nearClipPlane"); })
       .Property("farClipPlane", [](const C& c) { return c.farClipPlane; },

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/math/plane.h"
 #include "engine/math/quaternion.h"
+#include "engine/scene_loader.h"
 #include "engine/screen.h"
 #include "engine/transform.h"
 
@@ -193,6 +194,34 @@ TEST_F(CameraTest, SceneFilesSetTheCameraFields) {
   EXPECT_FLOAT_EQ(cam->farClipPlane, 50.0f);
   EXPECT_FLOAT_EQ(cam->depth, -1.0f);
   EXPECT_FLOAT_EQ(cam->orthographicSize, 3.0f);
+}
+
+// A value the camera cannot use is refused by the scene file, naming the field, as a script's
+// assignment of it is.
+TEST_F(CameraTest, SceneFilesRefuseValuesTheCameraCannotUse) {
+  Camera::RegisterComponent();
+  struct Case {
+    const char* fields;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"("orthographicSize": 0)", "fields.orthographicSize: Camera.orthographicSize must be above 0"},
+      {R"("orthographicSize": -2)", "fields.orthographicSize: Camera.orthographicSize must be above 0"},
+      {R"("fieldOfView": 0)", "fields.fieldOfView: Camera.fieldOfView must be between 0 and 180 degrees"},
+      {R"("fieldOfView": 180)", "fields.fieldOfView: Camera.fieldOfView must be between 0 and 180 degrees"},
+      {R"("fieldOfView": 500)", "fields.fieldOfView: Camera.fieldOfView must be between 0 and 180 degrees"},
+  };
+  for (const auto& c : cases) {
+    Engine::Reset();
+    try {
+      Engine::Get().LoadScene(std::string(R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "fields": {)") +
+                                  c.fields + "}}]}]}",
+                              "scene.json");
+      ADD_FAILURE() << c.fields << " was taken";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.fields << ": " << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include "binding/lua_error.h"
 #include "engine/scene_object.h"
+#include "engine/component_registry.h"
 #include "kits/notifications/fake_game_notifications_manager.h"
+#include "platform/platform_components.h"
 #include "platform/platform_services_test_support.h"
 
 namespace {
@@ -61,6 +63,23 @@ class NotificationSenderTest : public qz::platform_testing::PlatformServicesFixt
   }
   qz::engine::Handle<FakeGameNotificationsManager> manager_;
 };
+
+// The scene names the manager, here on another object than the sender.
+TEST_F(NotificationSenderTest, ASceneFileSetsTheManagerOfTheSender) {
+  RegisterPlatformComponents();
+  qz::engine::ComponentRegistry::Register<FakeGameNotificationsManager>("GameNotificationsManager");
+  Engine::Get().LoadScene(R"({"objects": [
+      {"name": "Notifications", "components": [{"type": "GameNotificationsManager"}]},
+      {"name": "NotificationSender", "components": [{"type": "NotificationSender",
+          "fields": {"notificationsManager": "Notifications:GameNotificationsManager"}}]}]})",
+                          "scene.json");
+  Frames(1);
+  manager_ = Engine::Get().Find("Notifications")->GetComponent<FakeGameNotificationsManager>();
+  ASSERT_TRUE(manager_);
+  EXPECT_EQ(Eval("result = tostring(NotificationSender.Instance:SendNotification('t', 'b', 1700000000))"), "1");
+  EXPECT_EQ(manager_->journal().Calls("Schedule").size(), 1u);
+  EXPECT_EQ(manager_->journal().Calls("Initialize").size(), 1u);
+}
 
 TEST_F(NotificationSenderTest, StartRegistersTheThreeChannelsWithTheirSwappedNames) {
   MakeSenderWithManager();

@@ -9,7 +9,9 @@
 
 void RegisterPlatformComponents() {
   qz::engine::ComponentRegistry::Register<CrashReportBehaviour>("CrashReportBehaviour");
-  qz::engine::ComponentRegistry::Register<NotificationSender>("NotificationSender");
+  // The manager is set in the scene, or found beside the sender when it wakes.
+  qz::engine::ComponentRegistry::Register<NotificationSender>("NotificationSender")
+      .Field("notificationsManager", &NotificationSender::notificationsManager);
   qz::engine::ComponentRegistry::Register<WebLog>("WebLog");
   qz::engine::ComponentRegistry::Register<LuaUsage::PlatformTransfer>("LuaUsage.PlatformTransfer");
   qz::engine::ComponentRegistry::Register<SdkManager>("SdkManager");

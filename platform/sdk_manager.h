@@ -58,6 +58,7 @@ class SdkManager : public qz::engine::Component {
   void Start() override;
 
   void SetSdkCallBack(LuaCallBack callback) { _LuaCallBack = std::move(callback); }
+  const LuaCallBack& SdkCallBack() const { return _LuaCallBack; }
   void SendToLua(SDK_ID ID, bool isplay, std::vector<std::string> arg);
 
   // ---- social kit (completions from any thread are handled on the main thread) ----

@@ -2,7 +2,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "binding/delegate.h"
+#include "binding/lua_ref.h"
 #include "binding/registry.h"
 #include "engine/engine_lua.h"
 #include "platform/platform_bridge_lua.h"
@@ -29,7 +32,17 @@ void RegisterSdkManagerLua(qz::lua::Registry& r) {
       })
       .Method("GetFBInfo", &S::GetFBInfo)
       .Method("GetFBFriendInGame", &S::GetFBFriendInGame)
-      .Method("SendToLua", &S::SendToLua)
+      // A script's report: its array (of any values, or nil) reaches a script's result function
+      // as that very table; a result function of C++ gets the elements as texts.
+      .Method("SendToLua",
+              [](S& s, ID id, bool isplay, std::optional<qz::lua::LuaTable> arg) {
+                using ScriptCallBack = qz::lua::Delegate<void(ID, bool, std::vector<std::string>)>;
+                if (const auto* fn = s.SdkCallBack().target<ScriptCallBack>()) {
+                  fn->function().Call<void>(id, isplay, arg ? qz::lua::LuaRef(*arg) : qz::lua::LuaRef());
+                  return;
+                }
+                s.SendToLua(id, isplay, arg ? arg->As<std::vector<std::string>>() : std::vector<std::string>{});
+              })
       .Method("ShowTips", &S::ShowTips)
       .Method("ClickCopy", &S::ClickCopy)
       .Method("CaptureScreen", &S::CaptureScreen)

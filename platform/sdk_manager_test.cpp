@@ -149,6 +149,28 @@ TEST_F(SdkManagerTest, ScriptsReportThroughSendToLuaWithTheArrayAsOneValue) {
   EXPECT_EQ(Str("names"), "INSTALLAPK110");
 }
 
+// The payload is an array of objects: a script's own report may carry any values, or none.
+TEST_F(SdkManagerTest, AScriptsReportCarriesAnArrayOfAnyValuesOrNil) {
+  MakeSdk();
+  Run(R"(
+    sdk:SetSdkCallBack(function(id, ok, arr) got_id, got_ok, got_arr = id, ok, arr end)
+    local mine = {'text', 2, true, 1.5}
+    sdk:SendToLua(SdkManager.SDK_ID.SHARE, false, mine)
+    same = got_arr == mine
+    second_type = math.type(got_arr[2])
+    id_ok = tostring(got_id) .. ':' .. tostring(got_ok)
+    sdk:SendToLua(SdkManager.SDK_ID.TIPS, true, nil)
+    none = got_arr == nil and got_id == SdkManager.SDK_ID.TIPS
+    ok, err = pcall(function() sdk:SendToLua(SdkManager.SDK_ID.TIPS, true, 5) end)
+  )");
+  EXPECT_TRUE(Get<bool>("same"));
+  EXPECT_EQ(Str("second_type"), "integer");
+  EXPECT_EQ(Str("id_ok"), "6:false");
+  EXPECT_TRUE(Get<bool>("none"));
+  EXPECT_FALSE(Get<bool>("ok"));
+  EXPECT_NE(Str("err").find("bad argument #3 to 'SendToLua'"), std::string::npos) << Str("err");
+}
+
 TEST_F(SdkManagerTest, AJavaErrorReachesTheScriptWithoutAReport) {
   MakeSdk();
   Run("F.Throw(G, 'ShowTips', 'java.lang.RuntimeException: no window'); ok, err = pcall(sdk.ShowTips, sdk, 'x')");
