@@ -95,6 +95,9 @@ void RegisterTransformLua(qz::lua::Registry& r);
 void RegisterScreenLua(qz::lua::Registry& r);
 void RegisterInputLua(qz::lua::Registry& r);
 void RegisterCameraLua(qz::lua::Registry& r);
+// SceneManager (LoadScene, LoadSceneAsync) and AsyncOperation (progress, isDone,
+// allowSceneActivation), scene_manager_lua.cpp.
+void RegisterSceneManagerLua(qz::lua::Registry& r);
 
 // The test-and-tools hook QzStandIn.Input, apart from RegisterEngineLua (input_lua.cpp):
 //   Press(x, y [, pointer]), Move(x, y [, pointer]), Release([pointer]) or Release(x, y [, pointer]),
