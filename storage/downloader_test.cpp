@@ -12,6 +12,7 @@
 #include "engine/engine_lua.h"
 #include "engine/web/loopback_server_test_support.h"
 #include "engine/web/web_lua.h"
+#include "foundation/foundation_lua.h"
 #include "foundation/loom_test_support.h"
 #include "storage/storage_components.h"
 #include "storage/storage_download_lua.h"
@@ -60,6 +61,7 @@ class DownloaderTest : public QZPlat::testing::LoomFixture {
     qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
     qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
     qz::lua::Bindings::Add(&RegisterStorageDownloadLua);
+    qz::lua::Bindings::Add(&RegisterFoundationLua);  // script functions as coroutines
     vm_ = qz::lua::Vm::Create();
     vm_->SetGlobal("BASE", server_.Url(""));
     vm_->SetGlobal("CLOSED", qz::engine::testing::ClosedPort());
@@ -201,18 +203,42 @@ TEST_F(DownloaderTest, TheSimpleDownloadObjectIsReleasedWhenTheFunctionReturns) 
   EXPECT_TRUE(log_.Contains(LogType::Exception, "script failure"));
 }
 
-TEST_F(DownloaderTest, ATransferRunsWithoutAFunctionAndTasksEndWithTheComponent) {
+TEST_F(DownloaderTest, ATransferRunsWithoutAFunction) {
   Run(R"(
     d:HttpStartGetUrl(BASE .. "/hello")
     d:WWWStartDownLoad(BASE .. "/hello")
     d:HttpStartPostUrl(BASE .. "/echo", "a")
-    d:HttpStartGetUrl(BASE .. "/slow", Counter("slow"))
-    GameObject.Destroy(d.gameObject)
   )");
   ASSERT_TRUE(LoomFixture::StepUntil([&] { return hits_.load() == 2; }));
-  server_.Release();
   StepMore();
-  Run("assert(calls.slow.n == 0)");
+}
+
+TEST_F(DownloaderTest, TasksEndWithTheComponent) {
+  Run(R"(
+    d:HttpStartGetUrl(BASE .. "/slow", Counter("slow"))
+    d:WWWStartDownLoad(BASE .. "/slow", Counter("www"))
+    GameObject.Destroy(d.gameObject)
+  )");
+  StepMore();
+  server_.Release();
+  // A transfer on a live downloader, started after the others, finishing shows enough has passed.
+  Run(R"(GameObject("Other"):AddComponent("LuaUsage.Downloader"):HttpStartGetUrl(BASE .. "/slow", Counter("other")))");
+  ASSERT_TRUE(StepUntil("calls.other.n == 1"));
+  StepMore();
+  Run("assert(calls.slow.n == 0 and calls.www.n == 0)");
+}
+
+TEST_F(DownloaderTest, AScriptCoroutineWaitsForASentRequest) {
+  Run(R"(
+    d:StartCoroutine(function()
+      local req = UnityWebRequest.Get(BASE .. "/hello")
+      local op = req:SendWebRequest()
+      coroutine.yield(op)
+      resumed = { done = req.isDone and op.isDone, text = req.downloadHandler.text }
+    end)
+  )");
+  ASSERT_TRUE(StepUntil("resumed ~= nil"));
+  Run("assert(resumed.done and resumed.text == 'hello')");
 }
 
 }  // namespace
