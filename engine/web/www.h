@@ -7,7 +7,7 @@
 // kept it gets an error naming it instead of a stale or dangling object. Dispose again does
 // nothing.
 //
-// Main thread only, except progress().
+// Main thread only.
 #pragma once
 
 #include <cstdint>
