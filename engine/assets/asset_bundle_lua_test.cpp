@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_bundle.h"
+
+#include "binding/registry.h"
 #include "engine/assets/assets_script_test_support.h"
 #include "engine/temp_folder_test_support.h"
 
@@ -11,9 +13,16 @@
 namespace qz::engine::testing {
 namespace {
 
+// The stream classes bind themselves elsewhere; a memory stream stands in for them here.
+void RegisterTestStreamLua(qz::lua::Registry& r) {
+  r.Namespace("Test").Class<Stream>("Stream");
+  r.Namespace("Test").Class<MemoryStream, Stream>("MemoryStream").Constructor<std::vector<std::uint8_t>>();
+}
+
 class AssetBundleLuaTest : public AssetsScriptTest {
  protected:
   void SetUp() override {
+    qz::lua::Bindings::Add(&RegisterTestStreamLua);
     AssetsScriptTest::SetUp();
     Texture2D t(3, 2);
     AssetBundleWriter()
@@ -57,6 +66,11 @@ TEST_F(AssetBundleLuaTest, EachLoadGivesTheSameAssets) {
     assert(req.isDone and req.progress == 1 and req.error == nil and req.assetBundle:LoadAsset("hall").bytes == "hello")
     req = AssetBundle.LoadFromMemoryAsync(BYTES)
     assert(req.isDone and req.assetBundle:Contains("Panel"))
+    assert(AssetBundle.LoadFromStream(Test.MemoryStream(BYTES)):LoadAsset("bg").width == 3)
+    req = AssetBundle.LoadFromStreamAsync(Test.MemoryStream(BYTES))
+    assert(req.isDone and req.assetBundle:LoadAsset("hall").text == "hello")
+    local ok, err = pcall(AssetBundle.LoadFromStream, nil)
+    assert(not ok and tostring(err):find("stream is nil"), tostring(err))
   )");
 }
 
