@@ -119,6 +119,10 @@ TEST_F(DownloaderTest, PostBodiesAreEscapedAsOneWhole) {
       {"'a=1&b=2'", "POST|application/x-www-form-urlencoded|13|a%3d1%26b%3d2"},
       {"'x y@\"`~'", "POST|application/x-www-form-urlencoded|15|x%20y%40%22%60~"},
       {"'\\u{4e2d}'", "POST|application/x-www-form-urlencoded|9|%e4%b8%ad"},
+      {"[==[&;:<>=?'/\\!#%+$,{}|^[]@\"`]==]",
+       "POST|application/x-www-form-urlencoded|75|"
+       "%26%3b%3a%3c%3e%3d%3f%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%40%22%60"},
+      {"'-_.~*()aZ09\\t\\127'", "POST|application/x-www-form-urlencoded|17|-_.~*()aZ09%09%7f"},
       {"''", "POST|application/x-www-form-urlencoded|0|"},
       {"nil", "POST|application/x-www-form-urlencoded|0|"},
   };
