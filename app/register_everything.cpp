@@ -8,6 +8,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/web/web_lua.h"
 #include "foundation/foundation_lua.h"
 #include "kits/kit_fakes_lua.h"
 #include "kits/notifications/fake_game_notifications_manager.h"
@@ -20,6 +21,7 @@
 #include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
 #include "storage/storage_components.h"
+#include "storage/storage_download_lua.h"
 #include "storage/storage_files_lua.h"
 #include "storage/storage_http_lua.h"
 #include "storage/storage_prefs_lua.h"
@@ -41,6 +43,7 @@ void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
@@ -54,6 +57,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStoragePrefsLua);
   qz::lua::Bindings::Add(&RegisterStorageFilesLua);
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
+  qz::lua::Bindings::Add(&RegisterStorageDownloadLua);
   qz::lua::Bindings::Add(&RegisterPlatformServicesLua);
   // The outside kits are fakes here; qzhost lets scripted scenarios drive them.
   qz::lua::Bindings::Add(&qz::kits::RegisterKitFakesLua);

@@ -17,6 +17,8 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterScreenLua(r);
   RegisterInputLua(r);
   RegisterCameraLua(r);
+  RegisterSceneManagerLua(r);
+  RegisterSceneManagerLua(r);
 }
 
 }  // namespace qz::engine

@@ -44,9 +44,11 @@
 // Add it with qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "binding/holder.h"
 #include "engine/handle.h"
@@ -89,12 +91,17 @@ void RegisterResourcesLua(qz::lua::Registry& r);
 // first): templates ("GameObject", 0) before the asset types, text ("TextAsset", 100) last.
 using ResourcePusher = std::function<bool(lua_State* L, const std::string& path)>;
 void AddResourceType(std::string typeName, int order, ResourcePusher push);
+// Pushes a TextAsset (text_asset.h) of these bytes, for asset sources other than Resources.
+void PushTextAsset(lua_State* L, std::string name, std::vector<std::uint8_t> bytes);
 void RegisterSceneObjectLua(qz::lua::Registry& r);
 void RegisterComponentLua(qz::lua::Registry& r);
 void RegisterTransformLua(qz::lua::Registry& r);
 void RegisterScreenLua(qz::lua::Registry& r);
 void RegisterInputLua(qz::lua::Registry& r);
 void RegisterCameraLua(qz::lua::Registry& r);
+// SceneManager (LoadScene, LoadSceneAsync) and AsyncOperation (progress, isDone,
+// allowSceneActivation), scene_manager_lua.cpp.
+void RegisterSceneManagerLua(qz::lua::Registry& r);
 
 // The test-and-tools hook QzStandIn.Input, apart from RegisterEngineLua (input_lua.cpp):
 //   Press(x, y [, pointer]), Move(x, y [, pointer]), Release([pointer]) or Release(x, y [, pointer]),

@@ -53,6 +53,10 @@ void AddResourceType(std::string typeName, int order, ResourcePusher push) {
   std::stable_sort(types.begin(), types.end(), [](const ResourceType& a, const ResourceType& b) { return a.order < b.order; });
 }
 
+void PushTextAsset(lua_State* L, std::string name, std::vector<std::uint8_t> bytes) {
+  qz::lua::Push(L, std::make_shared<TextAsset>(std::move(name), std::move(bytes)));
+}
+
 void RegisterResourcesLua(qz::lua::Registry& r) {
   AddResourceType("GameObject", 0, [](lua_State* L, const std::string& path) {
     ObjectHandle t = ObjectTemplates::Load(path);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "binding/lua_error.h"
+#include "binding/stack.h"
 #include "binding/vm.h"
 
 namespace Tools {
@@ -34,6 +35,12 @@ class LuaTaskRoutine final : public qz::engine::Routine {
       qz::engine::Yield next = qz::engine::Yield::NextFrame();
       if (results > 0 && lua_type(co, -results) == LUA_TNUMBER) {
         next = qz::engine::Yield::Seconds(static_cast<float>(lua_tonumber(co, -results)));
+      } else if (results > 0 && lua_type(co, -results) == LUA_TUSERDATA) {
+        // An engine operation (a sent web request, a scene load): resume once it is done.
+        using Op = std::shared_ptr<qz::engine::AsyncOperation>;
+        if (qz::lua::Stack<Op>::Match(co, -results) != qz::lua::kNoMatch) {
+          if (Op op = qz::lua::Stack<Op>::Get(co, -results)) next = qz::engine::Yield::Until(std::move(op));
+        }
       }
       lua_pop(co, results);
       return next;

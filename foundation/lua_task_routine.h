@@ -1,6 +1,7 @@
 // A script function run as an engine coroutine (for QZSimpleTask tasks from scripts): each Resume
 // resumes a Lua coroutine of the function. A yield with no value waits one frame, a yielded number
-// waits that many seconds of engine time; returning ends the task. A script error ends it with a
+// waits that many seconds of engine time, a yielded engine AsyncOperation (a sent web request's
+// operation, a scene load) waits until it is done; returning ends the task. A script error ends it with a
 // qz::lua::LuaError (the engine logs it).
 #pragma once
 

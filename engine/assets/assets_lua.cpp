@@ -14,6 +14,9 @@
 
 namespace qz::engine {
 
+void RegisterTexture2DLua(qz::lua::Registry& r);     // texture2d_lua.cpp
+void RegisterAssetBundleLua(qz::lua::Registry& r);  // asset_bundle_lua.cpp
+
 namespace {
 template <class A>
 void AddLoadable(const char* typeName, int order) {
@@ -28,10 +31,8 @@ void AddLoadable(const char* typeName, int order) {
 
 void RegisterAssetsLua(qz::lua::Registry& r) {
   RegisterAssetClasses();  // the loaders Resources.Load uses
-  r.Class<Texture2D>("Texture2D")
-      .Property("name", &Texture2D::name)
-      .Property("width", &Texture2D::width)
-      .Property("height", &Texture2D::height);
+  RegisterTexture2DLua(r);
+  RegisterAssetBundleLua(r);
   r.Class<Sprite>("Sprite").Property("name", &Sprite::name).Property("texture", &Sprite::texture);
   r.Class<Material>("Material").Property("name", &Material::name);
   r.Class<AudioClip>("AudioClip")
