@@ -162,10 +162,8 @@ std::optional<std::vector<std::uint8_t>> AssetBundle::LoadBytes(const std::strin
 std::shared_ptr<TextAsset> AssetBundle::LoadTextAsset(const std::string& name) const {
   std::optional<Entry> e = FindTyped(name, {"TextAsset"});
   if (!e) return nullptr;
-  auto t = std::make_shared<TextAsset>();
-  t->name = ShortName(e->name);
-  t->bytes = ReadEntry(*e);
-  return t;
+  // The same text asset Resources hands out, named after the entry's last part.
+  return std::make_shared<TextAsset>(ShortName(e->name), ReadEntry(*e));
 }
 
 std::shared_ptr<Texture2D> AssetBundle::LoadTexture(const std::string& name) const {

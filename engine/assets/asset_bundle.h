@@ -25,6 +25,7 @@
 #include "engine/assets/stream.h"
 #include "engine/assets/texture2d.h"
 #include "engine/coroutine.h"
+#include "engine/text_asset.h"
 
 namespace qz::engine {
 
@@ -34,11 +35,6 @@ class BundleFormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TextAsset {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-  std::string text() const { return std::string(bytes.begin(), bytes.end()); }
-};
 
 // A scene-object description held by a bundle; it is data, not an object of the scene.
 struct GameObjectAsset {
