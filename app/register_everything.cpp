@@ -23,6 +23,8 @@
 #include "storage/storage_files_lua.h"
 #include "storage/storage_http_lua.h"
 #include "storage/storage_prefs_lua.h"
+#include "ui/ui_components.h"
+#include "ui/ui_lua.h"
 
 namespace qz::app {
 
@@ -35,6 +37,7 @@ void RegisterEverything() {
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
   RegisterPlatformComponents();
+  RegisterUiComponents();
   // The notification manager is the outside kit's fake here.
   qz::engine::ComponentRegistry::Register<qz::kits::FakeGameNotificationsManager>("GameNotificationsManager");
 
@@ -55,6 +58,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStorageFilesLua);
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
   qz::lua::Bindings::Add(&RegisterPlatformServicesLua);
+  qz::lua::Bindings::Add(&RegisterUiLua);
   // The outside kits are fakes here; qzhost lets scripted scenarios drive them.
   qz::lua::Bindings::Add(&qz::kits::RegisterKitFakesLua);
 }

@@ -1,0 +1,4 @@
+// The interface components' binding set.
+#include "ui/ui_lua.h"
+
+void RegisterUiLua(qz::lua::Registry& r) { RegisterUtilsToolLua(r); }
