@@ -8,6 +8,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/ui/ui_classes.h"
 #include "foundation/foundation_lua.h"
 #include "kits/kit_fakes_lua.h"
 #include "kits/notifications/fake_game_notifications_manager.h"
@@ -33,6 +34,7 @@ void RegisterEverything() {
   // before any VM exists.
   qz::engine::RegisterEngineClasses();
   qz::engine::RegisterAssetClasses();
+  qz::engine::RegisterEngineUiClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
