@@ -10,5 +10,7 @@ class Registry;
 
 void RegisterUiLua(qz::lua::Registry& r);
 
-// The pieces, one per class (each in its <class>_lua.cpp).
+// The pieces (each in its *_lua.cpp).
 void RegisterUtilsToolLua(qz::lua::Registry& r);
+void RegisterMeshEffectsLua(qz::lua::Registry& r);
+void RegisterImagesLua(qz::lua::Registry& r);

@@ -13,6 +13,7 @@
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
 #include "engine/log.h"
+#include "engine/ui/ui_classes.h"
 #include "ui/ui_components.h"
 #include "ui/ui_lua.h"
 
@@ -23,6 +24,7 @@ class UiScriptTest : public ::testing::Test {
   void SetUp() override {
     qz::engine::Engine::Reset();
     qz::engine::RegisterEngineClasses();
+    qz::engine::RegisterEngineUiClasses();
     RegisterUiComponents();
     qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
     qz::lua::Bindings::Add(&RegisterUiLua);

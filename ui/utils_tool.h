@@ -20,6 +20,8 @@
 
 namespace qz::engine {
 class Transform;
+class RectTransform;
+class CanvasScaler;
 }
 
 class UtilsTool {
@@ -85,6 +87,13 @@ class UtilsTool {
   static void SetLayer(const qz::engine::Handle<qz::engine::Transform>& transform, int tolayer);
   // Scales `trans` vertically by (16/9) / screen aspect; an absent transform is ignored.
   static void ScreenAspect(const qz::engine::Handle<qz::engine::Transform>& trans);
+
+  // Stretches `bg` over its parent: anchors (0, 0) and (1, 1), pivot (0.5, 0.5), offsets 0.
+  // Throws std::invalid_argument for an absent rectangle.
+  static void checkGB(const qz::engine::Handle<qz::engine::RectTransform>& bg);
+  // The scaler's width-or-height match: 1 when the reference aspect is below the screen's whole
+  // ratio (width / height, remainder dropped), else 0. Nothing without a scaler.
+  static void AdpaterFullScreen(const qz::engine::Handle<qz::engine::CanvasScaler>& scale);
 
   static bool isMobile();
   static bool isWindow();

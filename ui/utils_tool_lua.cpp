@@ -14,6 +14,8 @@
 
 #include "binding/registry.h"
 #include "engine/transform.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/ui_lua.h"
 #include "ui/utils_tool.h"
 
@@ -90,6 +92,12 @@ void RegisterUtilsToolLua(qz::lua::Registry& r) {
       .StaticMethod("SetLayer",
                     [](std::optional<Handle<Transform>> t, int layer) { T::SetLayer(t.value_or(Handle<Transform>()), layer); })
       .StaticMethod("ScreenAspect", [](std::optional<Handle<Transform>> t) { T::ScreenAspect(t.value_or(Handle<Transform>())); })
+      .StaticMethod("checkGB", [](std::optional<Handle<qz::engine::RectTransform>> bg) {
+        T::checkGB(bg.value_or(Handle<qz::engine::RectTransform>()));
+      })
+      .StaticMethod("AdpaterFullScreen", [](std::optional<Handle<qz::engine::CanvasScaler>> scale) {
+        T::AdpaterFullScreen(scale.value_or(Handle<qz::engine::CanvasScaler>()));
+      })
       .StaticProperty("isMobile", &T::isMobile)
       .StaticProperty("isWindow", &T::isWindow)
       .StaticProperty("isEditor", &T::isEditor);
