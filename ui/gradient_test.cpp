@@ -119,4 +119,44 @@ TEST_F(GradientTest, CircleAfterGradientBendsWholeGlyphs) {
   EXPECT_NEAR(cy, 100.0f * std::cos(0.5f) - 100.0f, 1e-4);
 }
 
+// The label's own rebuild, with the synthetic metric: "ab\ncde" at size 10, centred in a 100 x 40
+// rectangle about its middle. The block is 20 high: line 1 spans y 0..10 (a at x -5..0, b 0..5,
+// the break 5..5), line 2 y -10..0 (c -7.5..-2.5, d -2.5..2.5, e 2.5..7.5). Spacing 2 moves them by
+// -1, 1, 3 and -2, 0, 2; the gradient then colours y 10 white, y 0 grey 127 and y -10 black.
+TEST_F(GradientTest, ThroughTheLabelsRebuildInEitherOrder) {
+  for (bool gradientFirst : {false, true}) {
+    auto go = Engine::Get().CreateObject("label");
+    auto label = go->AddComponent<qz::engine::Text>();
+    label->SetText("ab\ncde");
+    label->SetFontSize(10);
+    label->SetAlignment(qz::engine::TextAnchor::MiddleCenter);
+    label->rectTransform().SetSizeDelta({100, 40});
+    if (gradientFirst) go->AddComponent<LuaUsage::Gradient>();
+    go->AddComponent<LetterSpacing>()->Spacing = 2.0f;
+    if (!gradientFirst) go->AddComponent<LuaUsage::Gradient>();
+    label->SetVerticesDirty();
+    label->Rebuild();
+    const auto& mesh = label->mesh();
+    ASSERT_EQ(mesh.vertices.size(), 36u) << gradientFirst;
+    struct Glyph {
+      float left, right, bottom, top;
+    };
+    const Glyph want[] = {{-6, -1, 0, 10}, {1, 6, 0, 10},      {8, 8, 0, 10},
+                          {-9.5f, -4.5f, -10, 0}, {-2.5f, 2.5f, -10, 0}, {4.5f, 9.5f, -10, 0}};
+    for (int q = 0; q < 6; ++q) {
+      const Glyph& g = want[q];
+      const float xs[6] = {g.left, g.right, g.right, g.right, g.left, g.left};  // 0 1 2 2 3 0
+      const float ys[6] = {g.top, g.top, g.bottom, g.bottom, g.bottom, g.top};
+      for (int k = 0; k < 6; ++k) {
+        const auto& v = mesh.vertices[static_cast<std::size_t>(q * 6 + k)];
+        EXPECT_FLOAT_EQ(v.position.x, xs[k]) << gradientFirst << " glyph " << q << " entry " << k;
+        EXPECT_FLOAT_EQ(v.position.y, ys[k]) << gradientFirst << " glyph " << q << " entry " << k;
+        const std::uint8_t grey = ys[k] == 10 ? 255 : ys[k] == 0 ? 127 : 0;
+        EXPECT_EQ(v.color, Color32(grey, grey, grey, 255)) << gradientFirst << " glyph " << q << " entry " << k;
+      }
+    }
+    Engine::Get().DestroyImmediate(go);
+  }
+}
+
 }  // namespace
