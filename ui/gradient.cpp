@@ -6,7 +6,13 @@ namespace LuaUsage {
 
 void Gradient::ModifyMesh(qz::engine::VertexHelper& vh) {
   if (!IsActive()) return;
-  auto stream = vh.GetUIVertexStream();
+  // The triangle stream, read into a buffer that keeps its capacity from the last rebuild.
+  auto& stream = stream_;
+  stream.clear();
+  const auto& vertices = vh.vertices();
+  for (int i : vh.indices()) {
+    if (i >= 0 && static_cast<std::size_t>(i) < vertices.size()) stream.push_back(vertices[static_cast<std::size_t>(i)]);
+  }
   if (stream.empty()) return;
   float lo = stream.front().position.y;
   float hi = lo;

@@ -4,6 +4,8 @@
 // bottomColor.
 #pragma once
 
+#include <vector>
+
 #include "engine/math/color.h"
 #include "engine/math/color32.h"
 #include "engine/ui/base_mesh_effect.h"
@@ -21,6 +23,9 @@ class Gradient : public qz::engine::BaseMeshEffect {
   void SetBottom(qz::engine::Color c) { bottomColor = c; }
 
   void ModifyMesh(qz::engine::VertexHelper& vh) override;
+
+ private:
+  std::vector<qz::engine::UIVertex> stream_;  // kept between rebuilds for its capacity
 };
 
 }  // namespace LuaUsage

@@ -47,13 +47,11 @@ void LetterSpacing::ModifyMesh(qz::engine::VertexHelper& vh) {
     return;
   }
   const HorizontalAligmentType alignment = AlignmentOf(label->alignment());
-  auto stream = vh.GetUIVertexStream();
-  const int size = static_cast<int>(stream.size());
+  const auto originalX = qz::ui::XOf(vh);
   for (const auto& [line, characters] : BuildLines(label->text())) {
     const int start = line.StartVertexIndex();
-    for (int i = start; i <= line.EndVertexIndex() && i < size; ++i) {
-      stream[static_cast<std::size_t>(i)].position.x += Spacing * Shift(alignment, (i - start) / 6, characters);
-    }
-    qz::ui::WriteBackStream(vh, stream, start, line.EndVertexIndex());
+    const int n = characters;
+    qz::ui::ShiftStreamX(vh, originalX, start, line.EndVertexIndex(),
+                         [&](int i) { return Spacing * Shift(alignment, (i - start) / 6, n); });
   }
 }

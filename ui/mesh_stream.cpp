@@ -4,13 +4,11 @@
 
 namespace qz::ui {
 
-void WriteBackStream(qz::engine::VertexHelper& vh, const std::vector<qz::engine::UIVertex>& stream, int from, int to) {
-  const auto& indices = vh.indices();
-  const int last = std::min<int>(to, static_cast<int>(std::min(stream.size(), indices.size())) - 1);
-  for (int i = std::max(from, 0); i <= last; ++i) {
-    const int v = indices[static_cast<std::size_t>(i)];
-    if (v >= 0 && v < vh.currentVertCount()) vh.SetUIVertex(stream[static_cast<std::size_t>(i)], v);
-  }
+std::vector<float> XOf(const qz::engine::VertexHelper& vh) {
+  std::vector<float> xs;
+  xs.reserve(vh.vertices().size());
+  for (const auto& v : vh.vertices()) xs.push_back(v.position.x);
+  return xs;
 }
 
 int VerticesPerGlyph(const qz::engine::VertexHelper& vh) {

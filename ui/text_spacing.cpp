@@ -14,13 +14,10 @@ void TextSpacing::ModifyMesh(qz::engine::VertexHelper& vh) {
     qz::engine::Log::Error("Missing Text component");
     return;
   }
-  auto stream = vh.GetUIVertexStream();
-  const int size = static_cast<int>(stream.size());
+  const auto originalX = qz::ui::XOf(vh);
   for (const auto& [line, characters] : BuildLines(label->text())) {
     const int start = line.StartVertexIndex();
-    for (int i = start + 6; i <= line.EndVertexIndex() && i < size; ++i) {
-      stream[static_cast<std::size_t>(i)].position.x += _textSpacing * static_cast<float>((i - start) / 6);
-    }
-    qz::ui::WriteBackStream(vh, stream, start + 6, line.EndVertexIndex());
+    qz::ui::ShiftStreamX(vh, originalX, start + 6, line.EndVertexIndex(),
+                         [&](int i) { return _textSpacing * static_cast<float>((i - start) / 6); });
   }
 }
