@@ -1,6 +1,8 @@
 #include "engine/ui/text.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -121,6 +123,9 @@ void Text::SetFontSize(int s) {
 }
 
 void Text::SetAlignment(TextAnchor a) {
+  if (static_cast<int>(a) < 0 || static_cast<int>(a) > 8) {
+    throw std::invalid_argument("Text.alignment must be a TextAnchor (0..8), got " + std::to_string(static_cast<int>(a)));
+  }
   if (a == alignment_) return;
   alignment_ = a;
   SetVerticesDirty();

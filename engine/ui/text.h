@@ -47,6 +47,7 @@ class Text : public MaskableGraphic {
   int fontSize() const { return font_size_; }
   void SetFontSize(int s);
   TextAnchor alignment() const { return alignment_; }
+  // std::invalid_argument for a value outside the nine anchors.
   void SetAlignment(TextAnchor a);
   float lineSpacing() const { return line_spacing_; }
   void SetLineSpacing(float s);

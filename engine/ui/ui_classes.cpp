@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_composite.h"
 #include "engine/ui/text.h"
 
 namespace qz::engine {
@@ -117,6 +118,7 @@ void RegisterEngineUiClasses() {
   ComponentRegistry::RegisterLookupOnly<BaseMeshEffect>("BaseMeshEffect");
 
   CanvasUpdateRegistry::Install();
+  InstallScreenComposite();
 }
 
 }  // namespace qz::engine

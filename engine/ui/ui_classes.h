@@ -1,7 +1,7 @@
 // Start-up registration of the interface model: the component classes (RectTransform, Canvas,
 // CanvasScaler, Graphic, MaskableGraphic, Image, RawImage, Text, LayoutElement; BaseMeshEffect for
 // lookups) with their scene fields, the enums of those fields, and the frame phases
-// (CanvasUpdateRegistry::Install). Call once at start (RegisterEverything); again changes nothing.
+// (CanvasUpdateRegistry::Install), and the screen picture's provider (screen_composite.h). Call once at start (RegisterEverything); again changes nothing.
 //
 // Scene fields (names as the scripts' properties): RectTransform anchorMin, anchorMax, pivot,
 // sizeDelta, anchoredPosition (Vector2), anchoredPosition3D (Vector3); Canvas renderMode
