@@ -10,6 +10,7 @@
 #include "binding/bindings.h"
 #include "binding/vm.h"
 #include "engine/engine.h"
+#include "engine/assets/asset_classes.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
 #include "engine/log.h"
@@ -24,9 +25,12 @@ class UiScriptTest : public ::testing::Test {
   void SetUp() override {
     qz::engine::Engine::Reset();
     qz::engine::RegisterEngineClasses();
+    qz::engine::RegisterAssetClasses();
     qz::engine::RegisterEngineUiClasses();
     RegisterUiComponents();
     qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
+    qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
+    qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
     qz::lua::Bindings::Add(&RegisterUiLua);
     vm = qz::lua::Vm::Create();
   }
