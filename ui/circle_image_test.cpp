@@ -9,7 +9,11 @@
 #include "engine/assets/texture2d.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_composite.h"
+#include "engine/ui/ui_classes.h"
 
 namespace {
 
@@ -160,6 +164,42 @@ TEST_F(CircleImageTest, HitTestFollowsTheShape) {
   image->thickness = 10.0f;  // inner radius 40
   Build(*image);
   for (const auto& c : cases) EXPECT_EQ(image->IsRaycastLocationValid(c.p, nullptr), c.ring) << c.p.x << "," << c.p.y;
+  // The graphic's own hit test asks the image as its raycast filter.
+  EXPECT_TRUE(image->Raycast({45, 5}, nullptr));
+  EXPECT_FALSE(image->Raycast({0, 0}, nullptr));
+  EXPECT_FALSE(image->Raycast({48, 30}, nullptr));  // inside the rectangle, outside the ring
+}
+
+// The picture of a half ring: coloured over 0..171 degrees between radii 20 and 40, black in the
+// hole and below the x axis.
+TEST_F(CircleImageTest, HalfRingIsDrawnOnlyOverItsFilledAngle) {
+  qz::engine::RegisterEngineUiClasses();
+  Engine::Get().screen().SetSize(100, 100);
+  auto canvas = Engine::Get().CreateObject("Canvas")->AddComponent<qz::engine::Canvas>();
+  auto go = Engine::Get().CreateObject("ring");
+  go->SetParent(canvas->gameObject(), false);
+  auto image = go->AddComponent<CircleImage>();
+  image->rectTransform().SetSizeDelta({80, 80});
+  image->SetColor(qz::engine::Color(1.0f, 0.5f, 0.0f, 1.0f));
+  image->fill = false;
+  image->thickness = 20.0f;
+  image->segements = 40;
+  image->fillPercent = 0.5f;
+  Engine::Get().Step(1.0f / 60.0f);
+  const auto picture = qz::engine::ComposeScreen();
+  const qz::engine::Color32 orange{255, 128, 0, 255}, black{0, 0, 0, 255};
+  struct Case {
+    int x, y;
+    bool coloured;
+  };
+  const Case cases[] = {
+      {50, 80, true},  {71, 71, true},  {22, 55, true},  // 90, 45 and about 170 degrees at radius 30
+      {50, 50, false}, {50, 20, false}, {80, 45, false},  // the hole, 270 degrees, just below 0
+      {50, 95, false},                                    // outside the outer circle
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(picture->GetPixel(c.x, c.y), c.coloured ? orange : black) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace
