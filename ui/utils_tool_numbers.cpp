@@ -34,10 +34,14 @@ std::string MoneyOfMagnitude(std::uint64_t v) {
   return std::to_string(v / 100'000'000) + "亿";
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
-    s.replace(pos, from.size(), to);
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t pos = s.find(from); pos != std::string_view::npos; pos = s.find(from, start)) {
+    out.append(s.substr(start, pos - start)).append(to);
+    start = pos + from.size();
   }
+  return out.append(s.substr(start));
 }
 
 // v / divisor with exactly two decimals, rounded half away from zero ("f2").
@@ -89,9 +93,9 @@ std::string UtilsTool::GetMoneyStringByLongPic(std::int64_t value, bool withSymb
     text = GetMoneyStringByLongWithSymbol(value);
   }
   if (text.find("万") != std::string::npos) {
-    ReplaceAll(text, "万", ":");
+    text = ReplaceAll(text, "万", ":");
   } else if (text.find("亿") != std::string::npos) {
-    ReplaceAll(text, "亿", ";");
+    text = ReplaceAll(text, "亿", ";");
   }
   return text;
 }
