@@ -56,13 +56,9 @@ void RegisterImagesLua(qz::lua::Registry& r) {
       .Field("fill", &CircleImage::fill)
       .Field("thickness", &CircleImage::thickness)
       .Field("segements", &CircleImage::segements)
-      .Property("innerVertices", [](const CircleImage& i) { return i.innerVertices; })
-      .Property("outterVertices", [](const CircleImage& i) { return i.outterVertices; })
       .Method("IsRaycastLocationValid", &HitTest<CircleImage>);
 
   r.Namespace("LuaUsage")
       .Class<LuaUsage::UICircle, qz::engine::RawImage>("UICircle")
-      .Property("segments", &LuaUsage::UICircle::segments, &LuaUsage::UICircle::SetSegments)
-      .Property("thickness", [](const LuaUsage::UICircle& c) { return c.thickness; })
-      .StaticProperty("FILL_PERCENT", [] { return LuaUsage::UICircle::FILL_PERCENT; });
+      .Property("segments", &LuaUsage::UICircle::segments, &LuaUsage::UICircle::SetSegments);
 }

@@ -8,6 +8,8 @@
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/ui/text.h"
+#include "ui/circle_image.h"
+#include "ui/ui_circle.h"
 #include "ui/ui_lua_test_support.h"
 
 namespace {
@@ -97,7 +99,9 @@ TEST_F(UiLua, CircleImageFromScripts) {
     img:SetVerticesDirty()
   )");
   Engine::Get().Step(0.016f);
-  EXPECT_EQ(Eval<int>("#img.outterVertices"), 10);
+  auto* image = Engine::Get().Find("circle")->GetComponent<CircleImage>().Get();
+  EXPECT_EQ(image->outterVertices.size(), 10u);
+  EXPECT_FLOAT_EQ(image->fillPercent, 0.5f);
   EXPECT_TRUE(Eval<bool>("img:IsRaycastLocationValid(Vector2(500, 500), nil)"));  // no sprite: all hits
   EXPECT_FLOAT_EQ(Eval<float>("img.preferredWidth"), 0.0f);
   EXPECT_FLOAT_EQ(Eval<float>("img.flexibleHeight"), -1.0f);
@@ -113,7 +117,7 @@ TEST_F(UiLua, CircleImageFromScripts) {
   Run("c.segments = 8");
   Engine::Get().Step(0.016f);
   EXPECT_EQ(Eval<int>("c.segments"), 8);
-  EXPECT_EQ(Eval<int>("LuaUsage.UICircle.FILL_PERCENT"), 100);
+  EXPECT_EQ(Engine::Get().Find("disc")->GetComponent<LuaUsage::UICircle>()->mesh().vertices.size(), 9u * 4u);
 }
 
 TEST_F(UiLua, ScreenAdaptationHelpers) {
