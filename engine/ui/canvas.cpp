@@ -60,6 +60,7 @@ Canvas* Canvas::Above(const SceneObject& object) {
 }
 
 bool Canvas::isRootCanvas() const {
+  if (!gameObject()) return true;  // not on an object yet (a scene file's fields)
   const ObjectHandle p = gameObject()->parent();
   return !p || Above(*p) == nullptr;
 }
@@ -100,6 +101,7 @@ const Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::DriveRect() {
+  if (!gameObject()) return;
   if (render_mode_ == RenderMode::WorldSpace || !isRootCanvas() || !isActiveAndEnabled()) return;
   const Screen& screen = Engine::Get().screen();
   const float w = static_cast<float>(screen.width());

@@ -53,6 +53,11 @@ class Canvas : public Component {
   float referencePixelsPerUnit() const;
   void SetReferencePixelsPerUnit(float v) { reference_pixels_per_unit_ = v; }
 
+  // The values as set on this canvas (a nested one reports its root's through the getters).
+  int ownSortingOrder() const { return sorting_order_; }
+  float ownScaleFactor() const { return scale_factor_; }
+  float ownReferencePixelsPerUnit() const { return reference_pixels_per_unit_; }
+
   // No enabled canvas above it.
   bool isRootCanvas() const;
   // The topmost enabled canvas of its tree (itself for a root).

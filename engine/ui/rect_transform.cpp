@@ -14,12 +14,23 @@ Vector2 SizeOf(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 
 
 }  // namespace
 
+void RectTransform::Settle() const {
+  if (!pending_ || Detached()) return;
+  const PendingPosition p = *pending_;
+  pending_.reset();
+  auto& self = const_cast<RectTransform&>(*this);
+  self.SetAnchoredPosition3D(Vector3(p.xy.x, p.xy.y, p.z.value_or(localPosition().z)));
+}
+
 Vector2 RectTransform::parentSize() const {
+  if (Detached()) return Vector2::zero;
+  Settle();
   const RectTransform* p = AsRect(parent());
   return p ? p->rect().size() : Vector2::zero;
 }
 
 Vector2 RectTransform::ParentPivot() const {
+  if (Detached()) return Vector2::zero;
   const RectTransform* p = AsRect(parent());
   return p ? p->pivot_ : Vector2::zero;
 }
@@ -34,21 +45,35 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::anchoredPosition() const {
+  if (Detached()) return pending_ ? pending_->xy : Vector2(localPosition());
+  Settle();
   const Vector3 lp = localPosition();
   return Vector2(lp.x, lp.y) - AnchorReference(parentSize(), ParentPivot());
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+  if (Detached()) {
+    const std::optional<float> z = pending_ ? pending_->z : std::nullopt;
+    pending_ = PendingPosition{v, z};
+    return;
+  }
+  pending_.reset();
   const Vector2 at = AnchorReference(parentSize(), ParentPivot()) + v;
   SetLocalPosition(Vector3(at.x, at.y, localPosition().z));
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
   const Vector2 a = anchoredPosition();
+  if (Detached() && pending_ && pending_->z) return {a.x, a.y, *pending_->z};
   return {a.x, a.y, localPosition().z};
 }
 
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+  if (Detached()) {
+    pending_ = PendingPosition{Vector2(v.x, v.y), v.z};
+    return;
+  }
+  pending_.reset();
   const Vector2 at = AnchorReference(parentSize(), ParentPivot()) + Vector2(v.x, v.y);
   SetLocalPosition(Vector3(at.x, at.y, v.z));
 }
@@ -58,7 +83,7 @@ namespace {
 template <class F>
 void Reshape(RectTransform& r, Vector2 anchored, F&& change) {
   change();
-  r.SetAnchoredPosition(anchored);
+  if (r.gameObject()) r.SetAnchoredPosition(anchored);  // detached: the position waits as it is
 }
 }  // namespace
 
@@ -82,6 +107,7 @@ void RectTransform::SetPivot(Vector2 v) {
   const Vector2 size = rect().size();
   Reshape(*this, anchoredPosition(), [&] { pivot_ = v; });
   // Children stand relative to the pivot: they follow the rectangle.
+  if (Detached()) return;
   for (const ObjectHandle& child : sceneObject().children()) {
     if (auto* c = dynamic_cast<RectTransform*>(&child->transform())) c->ParentResized(size, oldPivot);
   }
@@ -124,8 +150,12 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 RectTransform& RectTransform::Ensure(SceneObject& object) {
-  if (auto* r = dynamic_cast<RectTransform*>(&object.transform())) return *r;
+  if (auto* r = dynamic_cast<RectTransform*>(&object.transform())) {
+    r->Settle();
+    return *r;
+  }
   auto& r = static_cast<RectTransform&>(object.ReplaceTransform(std::make_unique<RectTransform>()));
+  r.Settle();
   // The children were placed against a plain transform: a rectangle of no size at the origin.
   for (const ObjectHandle& child : object.children()) {
     if (auto* c = dynamic_cast<RectTransform*>(&child->transform())) c->ParentResized(Vector2::zero, Vector2::zero);
@@ -134,6 +164,7 @@ RectTransform& RectTransform::Ensure(SceneObject& object) {
 }
 
 void RectTransform::OnParentChanged() {
+  Settle();
   // The pose was kept (or the local values were, as asked); only the size can have changed.
   SizeMayHaveChanged();
 }
@@ -147,6 +178,10 @@ void RectTransform::ParentResized(Vector2 oldParentSize, Vector2 oldParentPivot)
 
 void RectTransform::SizeMayHaveChanged() {
   const Vector2 size = rect().size();
+  if (Detached()) {
+    last_size_ = size;  // nobody listens yet
+    return;
+  }
   if (size.x == last_size_.x && size.y == last_size_.y) return;
   const Vector2 old = last_size_;
   last_size_ = size;

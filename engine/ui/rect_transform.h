@@ -13,6 +13,10 @@
 // offsetMin/offsetMax are the lower-left and upper-right corners relative to the anchors.
 //
 // Adding a RectTransform to an object replaces its plain Transform (the pose and the tree stay).
+// Values set before the rectangle is on an object (a scene file's fields) are kept as given; an
+// anchored position given then is placed against the parent when the rectangle is first used on
+// its object (or gets its parent).
+//
 // Whenever the size of a rectangle changes (its own values, its parent's size, a new parent), the
 // components of its object that implement RectSizeListener hear OnRectTransformDimensionsChange
 // at once, children after their parent.
@@ -21,6 +25,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
@@ -55,7 +60,7 @@ class RectTransform : public Transform {
   void SetAnchoredPosition(Vector2 v);
   Vector3 anchoredPosition3D() const;
   void SetAnchoredPosition3D(Vector3 v);
-  Vector2 offsetMin() const { return anchoredPosition() - size_delta_ * pivot_; }
+  Vector2 offsetMin() const { return anchoredPosition() - size_delta_ * pivot_; }  // NOLINT
   void SetOffsetMin(Vector2 v);
   Vector2 offsetMax() const { return anchoredPosition() + size_delta_ * (Vector2::one - pivot_); }
   void SetOffsetMax(Vector2 v);
@@ -80,6 +85,13 @@ class RectTransform : public Transform {
   void OnParentChanged() override;
 
  private:
+  struct PendingPosition {
+    Vector2 xy;
+    std::optional<float> z;
+  };
+  bool Detached() const { return !gameObject(); }
+  // Places an anchored position given while detached, once on an object.
+  void Settle() const;
   // The anchor reference point in the parent's space for a parent of size `parent`.
   Vector2 AnchorReference(Vector2 parentSize, Vector2 parentPivot) const;
   Vector2 ParentPivot() const;
@@ -95,6 +107,7 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 size_delta_{100.0f, 100.0f};
   Vector2 last_size_{100.0f, 100.0f};  // the size last announced
+  mutable std::optional<PendingPosition> pending_;
 };
 
 }  // namespace qz::engine

@@ -182,5 +182,18 @@ TEST_F(RectTransformTest, AChildPlacedBeforeItsParentBecameARectangleKeepsItsPla
   EXPECT_EQ(p.rect(), Rect(-50, -50, 100, 100));
 }
 
+TEST_F(RectTransformTest, SceneFieldsPlaceTheRectangleAgainstItsParent) {
+  Engine::Get().LoadScene(R"js({"objects": [
+      {"name": "Box", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}}]},
+      {"name": "Corner", "parent": "Box", "components": [{"type": "RectTransform", "fields": {
+          "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [20, 10],
+          "anchoredPosition3D": [-5, -5, 3]}}]}]})js",
+                          "scene.json");
+  auto& corner = static_cast<RectTransform&>(Engine::Get().Find("Corner")->transform());
+  EXPECT_EQ(corner.localPosition(), Vector3(95, 45, 3));
+  EXPECT_EQ(corner.anchoredPosition(), Vector2(-5, -5));
+  EXPECT_EQ(corner.rect(), Rect(-20, -10, 20, 10));
+}
+
 }  // namespace
 }  // namespace qz::engine

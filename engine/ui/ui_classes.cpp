@@ -60,10 +60,11 @@ void RegisterEngineUiClasses() {
     Prop(b, "renderMode", &Canvas::renderMode, &Canvas::SetRenderMode);
     Prop(b, "worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera);
     Prop(b, "planeDistance", &Canvas::planeDistance, &Canvas::SetPlaneDistance);
-    Prop(b, "sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
+    // Copies take the canvas's own values, not those it reports from its root.
+    Prop(b, "sortingOrder", &Canvas::ownSortingOrder, &Canvas::SetSortingOrder);
     Prop(b, "overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting);
-    Prop(b, "scaleFactor", &Canvas::scaleFactor, &Canvas::SetScaleFactor);
-    Prop(b, "referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit);
+    Prop(b, "scaleFactor", &Canvas::ownScaleFactor, &Canvas::SetScaleFactor);
+    Prop(b, "referencePixelsPerUnit", &Canvas::ownReferencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit);
   }
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode)

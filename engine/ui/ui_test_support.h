@@ -5,7 +5,9 @@
 
 #include <ostream>
 
+#include "engine/assets/asset_classes.h"
 #include "engine/engine.h"
+#include "engine/engine_classes.h"
 #include "engine/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -21,6 +23,8 @@ class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Reset();
+    RegisterEngineClasses();
+    RegisterAssetClasses();
     RegisterEngineUiClasses();
     Graphic::ResetDefaultMaterial();
   }
