@@ -23,6 +23,12 @@ void CanvasUpdateRegistry::Install() {
   r.canvas_hook_ = Engine::Get().AddPhaseHook(FramePhase::Canvas, [] { Instance().RunCanvasPhase(); });
 }
 
+void CanvasUpdateRegistry::Uninstall() {
+  CanvasUpdateRegistry& r = Instance();
+  r.input_hook_.Remove();
+  r.canvas_hook_.Remove();
+}
+
 void CanvasUpdateRegistry::MarkForRebuild(Graphic& g) { dirty_.push_back(Handle<Graphic>::From(&g)); }
 
 namespace {

@@ -30,6 +30,8 @@ class CanvasUpdateRegistry {
   static CanvasUpdateRegistry& Instance();
   // Adds the phase hooks (once).
   static void Install();
+  // Removes them (a benchmark's frame without the interface phases); Install adds them again.
+  static void Uninstall();
 
   void MarkForRebuild(Graphic& g);
   void AddCanvas(Canvas& c);

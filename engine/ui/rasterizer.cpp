@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <stdexcept>
 
 namespace qz::engine {
@@ -22,6 +23,31 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); 
 inline std::uint32_t Div255(std::uint32_t x) {
   x += 128;
   return (x + (x >> 8)) >> 8;
+}
+
+Color32 Modulate(Color32 t, Color32 c) {
+  return Color32(static_cast<std::uint8_t>(Div255(std::uint32_t(t.r) * c.r)), static_cast<std::uint8_t>(Div255(std::uint32_t(t.g) * c.g)),
+                 static_cast<std::uint8_t>(Div255(std::uint32_t(t.b) * c.b)), static_cast<std::uint8_t>(Div255(std::uint32_t(t.a) * c.a)));
+}
+
+// Source over, two channels at a time in 16-bit lanes (each lane's sum stays below 65536, and the
+// lane-wise rounding is Div255's).
+inline Color32 Blend(Color32 src, Color32 dst) {
+  const std::uint32_t a = src.a;
+  if (a == 255) return src;
+  if (a == 0) return dst;
+  const std::uint32_t ia = 255 - a;
+  const auto s = std::bit_cast<std::uint32_t>(src);
+  const auto d = std::bit_cast<std::uint32_t>(dst);
+  // Lanes: bytes 0 and 2 (r, b), then bytes 1 and 3 (g, alpha).
+  std::uint32_t lo = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
+  lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  std::uint32_t hi = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+  hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  auto o = std::bit_cast<Color32>(lo | (hi << 8));
+  // Alpha: a + dst.a * (255 - a) / 255.
+  o.a = static_cast<std::uint8_t>(a + Div255(std::uint32_t(dst.a) * ia));
+  return o;
 }
 
 struct Edge {
@@ -121,6 +147,8 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   }
   const Color32 flatColor = v[0]->color;
 
+  // Texture coordinates step in 1/65536 texel along a row.
+  const bool modulateRgb = !(flatColor.r == 255 && flatColor.g == 255 && flatColor.b == 255);
   for (int y = y0; y <= y1; ++y) {
     const std::int64_t py = static_cast<std::int64_t>(y) * kSub + kHalf;
     // The span of pixel columns whose centres pass all three edges.
@@ -140,43 +168,44 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     if (lo > hi) continue;
     Color32* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     const double cy = y + 0.5;
-    float u = 0, dudx = 0, vv = 0, dvdx = 0;
-    if (textured) {
-      u = static_cast<float>(pu.At(static_cast<double>(lo) + 0.5, cy) * tw);
-      dudx = static_cast<float>(pu.dx * tw);
-      vv = static_cast<float>(pv.At(static_cast<double>(lo) + 0.5, cy) * th);
-      dvdx = static_cast<float>(pv.dx * th);
-    }
-    for (std::int64_t x = lo; x <= hi; ++x) {
-      Color32 src = flatColor;
-      if (!flat) {
-        const double cx = static_cast<double>(x) + 0.5;
-        for (int ch = 0; ch < 4; ++ch) {
-          const double val = std::clamp(col[ch].At(cx, cy), 0.0, 255.0);
-          src[ch] = static_cast<std::uint8_t>(std::lround(val));
+    if (!flat || !textured) {
+      for (std::int64_t x = lo; x <= hi; ++x) {
+        Color32 src = flatColor;
+        if (!flat) {
+          const double cx = static_cast<double>(x) + 0.5;
+          for (int ch = 0; ch < 4; ++ch) {
+            const double val = std::clamp(col[ch].At(cx, cy), 0.0, 255.0);
+            src[ch] = static_cast<std::uint8_t>(std::lround(val));
+          }
         }
+        if (textured) {
+          const double cx = static_cast<double>(x) + 0.5;
+          const int tx = std::clamp(static_cast<int>(std::floor(pu.At(cx, cy) * tw)), 0, tw - 1);
+          const int ty = std::clamp(static_cast<int>(std::floor(pv.At(cx, cy) * th)), 0, th - 1);
+          src = Modulate(texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)], src);
+        }
+        row[x] = Blend(src, row[x]);
       }
-      if (textured) {
-        const float i = static_cast<float>(x - lo);
-        const int tx = std::clamp(static_cast<int>(std::floor(u + dudx * i)), 0, tw - 1);
-        const int ty = std::clamp(static_cast<int>(std::floor(vv + dvdx * i)), 0, th - 1);
-        const Color32 t = texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)];
-        src = Color32(static_cast<std::uint8_t>(Div255(std::uint32_t(t.r) * src.r)),
-                      static_cast<std::uint8_t>(Div255(std::uint32_t(t.g) * src.g)),
-                      static_cast<std::uint8_t>(Div255(std::uint32_t(t.b) * src.b)),
-                      static_cast<std::uint8_t>(Div255(std::uint32_t(t.a) * src.a)));
+      continue;
+    }
+    // One colour and a texture (images, the common case): fixed-point texel stepping.
+    const double u0 = pu.At(static_cast<double>(lo) + 0.5, cy) * tw;
+    const double v0 = pv.At(static_cast<double>(lo) + 0.5, cy) * th;
+    std::int64_t uf = static_cast<std::int64_t>(std::floor(u0 * 65536.0));
+    std::int64_t vf = static_cast<std::int64_t>(std::floor(v0 * 65536.0));
+    const std::int64_t du = static_cast<std::int64_t>(std::llround(pu.dx * tw * 65536.0));
+    const std::int64_t dv = static_cast<std::int64_t>(std::llround(pv.dx * th * 65536.0));
+    const std::int64_t maxU = tw - 1, maxV = th - 1;
+    for (std::int64_t x = lo; x <= hi; ++x, uf += du, vf += dv) {
+      const std::int64_t tx = std::clamp<std::int64_t>(uf >> 16, 0, maxU);
+      const std::int64_t ty = std::clamp<std::int64_t>(vf >> 16, 0, maxV);
+      Color32 src = texels[static_cast<std::size_t>(ty * tw + tx)];
+      if (modulateRgb) {
+        src = Modulate(src, flatColor);
+      } else if (flatColor.a != 255) {
+        src.a = static_cast<std::uint8_t>(Div255(std::uint32_t(src.a) * flatColor.a));
       }
-      Color32& dst = row[x];
-      const std::uint32_t sa = src.a;
-      if (sa == 255) {
-        dst = src;
-      } else if (sa != 0) {
-        const std::uint32_t ia = 255 - sa;
-        dst = Color32(static_cast<std::uint8_t>(Div255(src.r * sa + dst.r * ia)),
-                      static_cast<std::uint8_t>(Div255(src.g * sa + dst.g * ia)),
-                      static_cast<std::uint8_t>(Div255(src.b * sa + dst.b * ia)),
-                      static_cast<std::uint8_t>(sa + Div255(dst.a * ia)));
-      }
+      row[x] = Blend(src, row[x]);
     }
   }
 }
