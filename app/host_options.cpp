@@ -1,9 +1,11 @@
 #include "app/host_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "engine/screen.h"
 
@@ -43,6 +45,13 @@ double Seconds(const std::string& flag, const std::string& text, double least) {
   return v;
 }
 
+bool EndsWithPng(const std::string& file) {
+  if (file.size() < 5) return false;  // a name before the extension
+  std::string ext = file.substr(file.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
+
 // "WIDTHxHEIGHT", each side 1..Screen::kMaxSide pixels.
 void ParseScreen(const std::string& text, HostOptions& o) {
   const auto bad = [&] {
@@ -69,7 +78,8 @@ void ParseScreen(const std::string& text, HostOptions& o) {
 const char* HostUsage() {
   return "usage: qzhost [APP-FOLDER] [--boot FILE.lua] [--frames N] [--seconds S] [--fps F]\n"
          "              [--data DIR] [--log-level LEVEL] [--message TEXT]... [--strict]\n"
-         "              [--screen WxH] [--input EVENTS.json]\n";
+         "              [--screen WxH] [--input EVENTS.json]\n"
+         "              [--screenshot FILE.png [--screenshot-frame N]]\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -97,6 +107,15 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
       ParseScreen(Value(args, i), o);
     } else if (a == "--input") {
       o.inputFile = Value(args, i);
+    } else if (a == "--screenshot") {
+      o.screenshotFile = Value(args, i);
+      if (!EndsWithPng(o.screenshotFile)) {
+        throw std::invalid_argument("--screenshot: the file must end in .png, got " + o.screenshotFile);
+      }
+    } else if (a == "--screenshot-frame") {
+      o.screenshotFrame =
+          Number<long long>(a, Value(args, i), [](const std::string& s, std::size_t* n) { return std::stoll(s, n); });
+      if (*o.screenshotFrame <= 0) throw std::invalid_argument("--screenshot-frame must be positive");
     } else if (a == "--strict") {
       o.strict = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -106,6 +125,16 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
     } else {
       throw std::invalid_argument("more than one app folder: " + a);
     }
+  }
+  if (!o.screenshotFile.empty() && !o.screenshotFrame && !o.frames && o.seconds) {
+    throw std::invalid_argument("--screenshot with --seconds needs --screenshot-frame N (or --frames N)");
+  }
+  if (o.screenshotFrame && o.screenshotFile.empty()) {
+    throw std::invalid_argument("--screenshot-frame needs --screenshot FILE.png");
+  }
+  if (o.screenshotFrame && o.frames && *o.screenshotFrame > *o.frames) {
+    throw std::invalid_argument("--screenshot-frame " + std::to_string(*o.screenshotFrame) + " is after the last of --frames " +
+                                std::to_string(*o.frames));
   }
   if (!o.help && o.appFolder.empty() && o.bootFile.empty()) {
     throw std::invalid_argument("give an app folder or --boot FILE.lua");

@@ -24,6 +24,8 @@ struct HostOptions {
   int screenWidth = 1920;                // --screen WxH
   int screenHeight = 1080;
   std::string inputFile;                 // --input FILE.json (app/input_script.h)
+  std::string screenshotFile;            // --screenshot FILE.png: the screen picture as PNG
+  std::optional<std::int64_t> screenshotFrame;  // --screenshot-frame N: after frame N, else after the run
   bool help = false;
 };
 

@@ -46,6 +46,33 @@ TEST(HostOptionsTest, InputTakesAFileName) {
   EXPECT_EQ(ErrorOf({"--boot", "b.lua", "--input"}), "--input needs a value");
 }
 
+TEST(HostOptionsTest, ScreenshotFlagsAreCheckedNamingTheFlag) {
+  const auto o = ParseHostOptions({"--boot", "b.lua", "--screenshot", "out/Shot.PNG", "--screenshot-frame", "5"});
+  EXPECT_EQ(o.screenshotFile, "out/Shot.PNG");
+  EXPECT_EQ(o.screenshotFrame, 5);
+  EXPECT_FALSE(ParseHostOptions({"--boot", "b.lua", "--screenshot", "a.png"}).screenshotFrame);
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--screenshot"}, "--screenshot needs a value"},
+      {{"--screenshot", "shot.jpg"}, "--screenshot: the file must end in .png, got shot.jpg"},
+      {{"--screenshot", ".png"}, "--screenshot: the file must end in .png, got .png"},
+      {{"--screenshot-frame", "3"}, "--screenshot-frame needs --screenshot FILE.png"},
+      {{"--screenshot", "a.png", "--screenshot-frame", "0"}, "--screenshot-frame must be positive"},
+      {{"--screenshot", "a.png", "--screenshot-frame", "x"}, "--screenshot-frame: not a number: x"},
+      {{"--screenshot", "a.png", "--screenshot-frame", "9", "--frames", "5"},
+       "--screenshot-frame 9 is after the last of --frames 5"},
+      {{"--screenshot", "a.png", "--seconds", "2"}, "--screenshot with --seconds needs --screenshot-frame N (or --frames N)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--boot", "b.lua"});
+    EXPECT_EQ(ErrorOf(args), c.error);
+  }
+}
+
 TEST(HostOptions, TimeFlagsTakeFiniteNumbersAboveZeroOnly) {
   struct Case {
     std::vector<std::string> args;

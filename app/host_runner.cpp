@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +10,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/input_script.h"
 #include "binding/vm.h"
 #include "engine/application.h"
+#include "engine/assets/screen_picture.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -72,6 +75,29 @@ qz::engine::PhaseHook SetUpScreenAndInput(const HostOptions& o) {
   // A negative order: the events are queued before the engine applies the queue in that frame.
   return Engine::Get().AddPhaseHook(
       qz::engine::FramePhase::Input, [script] { script->Feed(qz::engine::Time::frameCount(), Engine::Get().input()); }, -100);
+}
+
+// --screenshot: the folder must exist before the run starts.
+void CheckScreenshotTarget(const HostOptions& o) {
+  if (o.screenshotFile.empty()) return;
+  const fs::path parent = fs::absolute(o.screenshotFile).parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(parent, ec)) {
+    throw std::invalid_argument("--screenshot " + o.screenshotFile + ": no such folder " + parent.string());
+  }
+}
+
+// Writes the screen picture as PNG; false (with a line on stderr) when the file cannot be written.
+bool WriteScreenshot(const std::string& file) {
+  const std::vector<std::uint8_t> png = qz::engine::ScreenPicture::Current()->EncodeToPNG();
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "qzhost: --screenshot %s: cannot write the file\n", file.c_str());
+    return false;
+  }
+  return true;
 }
 
 void SetUp(const HostOptions& o) {
@@ -143,6 +169,7 @@ int RunHost(const HostOptions& o) {
   qz::engine::PhaseHook inputFeeder;
   try {
     inputFeeder = SetUpScreenAndInput(o);
+    CheckScreenshotTarget(o);
     SetUp(o);
   } catch (const qz::engine::SceneError& e) {
     std::fprintf(stderr, "qzhost: %s\n", e.what());
@@ -152,12 +179,33 @@ int RunHost(const HostOptions& o) {
     return kExitBadInput;
   }
 
+  // The screenshot is taken at the end of its frame, after the canvas phase: the frame asked for,
+  // else the last of --frames, else the frame in which a script asked to quit. (After the run the
+  // application has quit and the interface is gone.)
+  auto shot = std::make_shared<int>(0);  // 0 not taken, 1 written, -1 failed
+  qz::engine::PhaseHook screenshotHook;
+  if (!o.screenshotFile.empty()) {
+    const std::optional<std::int64_t> target = o.screenshotFrame ? o.screenshotFrame : o.frames;
+    const bool atQuit = !o.screenshotFrame;
+    screenshotHook = Engine::Get().AddPhaseHook(qz::engine::FramePhase::EndOfFrame, [shot, target, atQuit, &o] {
+      if (*shot != 0) return;
+      const bool due = (target && qz::engine::Time::frameCount() == *target) || (atQuit && Engine::Get().IsQuitRequested());
+      if (due) *shot = WriteScreenshot(o.screenshotFile) ? 1 : -1;
+    });
+  }
+
   qz::engine::RunOptions run;
   run.fps = o.fps;
   run.maxFrames = o.frames;
   run.maxSeconds = o.seconds;
   auto result = Engine::Get().RunRealTime(run);
   inputFeeder.Remove();
+  screenshotHook.Remove();
+  if (!o.screenshotFile.empty() && *shot == 0) {
+    std::fprintf(stderr, "qzhost: --screenshot: the run ended after %lld frames before the frame to capture; no screenshot\n",
+                 static_cast<long long>(result.frames));
+    *shot = -1;
+  }
   std::fflush(stdout);
   ShutDown();
 
@@ -174,6 +222,7 @@ int RunHost(const HostOptions& o) {
       code = result.signal == SIGTERM ? kExitTerminated : kExitInterrupted;
       break;
   }
+  if (*shot < 0 && code == 0) code = 1;
   if (o.strict && exceptions->load() > 0 && code == 0) {
     std::fprintf(stderr, "qzhost: %d exception(s) reached the engine log\n", exceptions->load());
     code = kExitStrict;

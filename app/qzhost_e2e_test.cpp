@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "engine/assets/texture2d.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +95,40 @@ TEST(QzhostEndToEnd, BootFileQuitCodeIsTheExitCode) {
   auto o = RunCommand(Qzhost() + " --boot " + (t.path() / "boot.lua").string() + " --frames 100");
   EXPECT_EQ(o.code, 3) << o.output;
   EXPECT_NE(o.output.find("booted"), std::string::npos) << o.output;
+}
+
+TEST(QzhostEndToEnd, ScreenshotWritesTheInterfaceOfASceneAsPng) {
+  TempFolder t;
+  // A red panel, 100 x 50, centred on an 80 x 60 screen scaled by 0.5; a quarter-white label box.
+  t.Write("app/scene.json", R"({"objects": [
+      {"name": "UIRoot", "components": [{"type": "Canvas", "fields": {"scaleFactor": 0.5}}]},
+      {"name": "Panel", "parent": "UIRoot", "components": [
+          {"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}},
+          {"type": "Image", "fields": {"color": [255, 0, 0, 255]}}]},
+      {"name": "Label", "parent": "Panel", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+          {"type": "Text", "fields": {"text": "a", "fontSize": 20, "alignment": "LowerLeft", "color": [255, 255, 255, 64]}}]}]})");
+  const std::string shot = (t.path() / "shot.png").string();
+  auto o = RunCommand(Qzhost() + " " + (t.path() / "app").string() + " --screen 80x60 --frames 2 --fps 1000 --screenshot " + shot);
+  ASSERT_EQ(o.code, 0) << o.output;
+  std::ifstream in(shot, std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = qz::engine::Texture2D::Decode(png);
+  ASSERT_TRUE(picture) << "not a PNG";
+  EXPECT_EQ(picture->width(), 80);
+  EXPECT_EQ(picture->height(), 60);
+  EXPECT_EQ(picture->GetPixel(0, 0), (qz::engine::Color32{0, 0, 0, 255}));
+  EXPECT_EQ(picture->GetPixel(40, 30), (qz::engine::Color32{255, 0, 0, 255}));
+  EXPECT_EQ(picture->GetPixel(14, 30), (qz::engine::Color32{0, 0, 0, 255})) << "the panel spans x 15..65, y 17.5..42.5";
+  EXPECT_EQ(picture->GetPixel(15, 30), (qz::engine::Color32{255, 0, 0, 255}));
+  // The label fills the panel; its glyph box is 10 x 20 units (5 x 10 pixels) at its lower left.
+  EXPECT_EQ(picture->GetPixel(16, 18), (qz::engine::Color32{255, 64, 64, 255}));
+  EXPECT_EQ(picture->GetPixel(21, 18), (qz::engine::Color32{255, 0, 0, 255}));
+
+  // Flags are checked before anything runs.
+  auto bad = RunCommand(Qzhost() + " " + (t.path() / "app").string() + " --screenshot " + (t.path() / "no" / "x.png").string());
+  EXPECT_EQ(bad.code, 2) << bad.output;
+  EXPECT_NE(bad.output.find("--screenshot"), std::string::npos) << bad.output;
 }
 
 TEST(QzhostEndToEnd, BadInputGivesAClearMessageAndNonZeroExit) {

@@ -8,6 +8,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/ui/ui_classes.h"
 #include "engine/web/web_lua.h"
 #include "foundation/foundation_lua.h"
 #include "kits/kit_fakes_lua.h"
@@ -25,6 +26,8 @@
 #include "storage/storage_files_lua.h"
 #include "storage/storage_http_lua.h"
 #include "storage/storage_prefs_lua.h"
+#include "ui/ui_components.h"
+#include "ui/ui_lua.h"
 
 namespace qz::app {
 
@@ -33,10 +36,12 @@ void RegisterEverything() {
   // before any VM exists.
   qz::engine::RegisterEngineClasses();
   qz::engine::RegisterAssetClasses();
+  qz::engine::RegisterEngineUiClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
   RegisterPlatformComponents();
+  RegisterUiComponents();
   // The notification manager is the outside kit's fake here.
   qz::engine::ComponentRegistry::Register<qz::kits::FakeGameNotificationsManager>("GameNotificationsManager");
 
@@ -44,6 +49,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
@@ -59,6 +65,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterStorageHttpLua);
   qz::lua::Bindings::Add(&RegisterStorageDownloadLua);
   qz::lua::Bindings::Add(&RegisterPlatformServicesLua);
+  qz::lua::Bindings::Add(&RegisterUiLua);
   // The outside kits are fakes here; qzhost lets scripted scenarios drive them.
   qz::lua::Bindings::Add(&qz::kits::RegisterKitFakesLua);
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/assets/renderer.h"
+#include "engine/ui/image.h"
 #include "engine/assets/shader.h"
 #include "engine/component_registry.h"
 #include "engine/log.h"

@@ -23,6 +23,7 @@
 #include "engine/application.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/renderer.h"
+#include "engine/ui/image.h"
 #include "engine/assets/texture2d.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -90,12 +90,6 @@ void RegisterAssetClasses() {
   AssetLoaders::Register<Font>("Font", &Font::Load);
   AssetLoaders::Register<SkeletonData>("SkeletonDataAsset", &SkeletonData::Load);
 
-  ComponentRegistry::Register<Graphic>("Graphic")
-      .Property<Color32>("color", [](const Graphic& g) { return g.color(); }, [](Graphic& g, Color32 c) { g.SetColor(c); })
-      .Property<std::shared_ptr<Material>>(
-          "material", [](const Graphic& g) { return g.material(); }, [](Graphic& g, std::shared_ptr<Material> m) { g.SetMaterial(std::move(m)); });
-  ComponentRegistry::Register<Image>("Image").Inherit<Graphic>().Property<std::shared_ptr<Sprite>>(
-      "sprite", [](const Image& i) { return i.sprite(); }, [](Image& i, std::shared_ptr<Sprite> s) { i.SetSprite(std::move(s)); });
   const auto sharedMaterial = [](auto builder) {
     builder.template Property<std::shared_ptr<Material>>(
         "sharedMaterial", [](const Renderer& r) { return r.sharedMaterial(); },

@@ -1,5 +1,5 @@
-// Start-up registration of the asset library's classes: the components that draw (Graphic, Image,
-// Renderer and its kinds) in the component registry, and the loaders of every asset type for scene
+// Start-up registration of the asset library's classes: the renderers (Renderer and its
+// kinds) in the component registry, and the loaders of every asset type for scene
 // fields and Resources.Load (Texture2D and Sprite from <path>.png/.jpg/.jpeg, Material from
 // <path>.mat, AudioClip, Font, SkeletonData). Call once at start (RegisterEverything); calling it
 // again changes nothing.
@@ -21,8 +21,7 @@ namespace qz::engine {
 
 // Script-facing: Texture2D (name, width, height), Sprite (name, texture), Material (name),
 // AudioClip (name, length, samples, channels, frequency), Font (name, fontSize),
-// SkeletonDataAsset (name, animationNames, GetDuration(name)), the components Graphic (material),
-// Image (sprite), Renderer (material, sharedMaterial) and its kinds; and their kinds for
+// SkeletonDataAsset (name, animationNames, GetDuration(name)), the components Renderer (material, sharedMaterial) and its kinds; and their kinds for
 // Resources.Load. Add with qz::lua::Bindings::Add(&RegisterAssetsLua) after RegisterEngineLua.
 void RegisterAssetsLua(qz::lua::Registry& r);
 

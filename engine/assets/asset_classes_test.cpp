@@ -19,6 +19,8 @@
 #include "engine/log.h"
 #include "engine/scene_loader.h"
 #include "engine/temp_folder_test_support.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_classes.h"
 
 namespace qz::engine {
 namespace {
@@ -38,6 +40,7 @@ class AssetClassesTest : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterEngineClasses();
     RegisterAssetClasses();
+    RegisterEngineUiClasses();
     ComponentRegistry::Register<Jukebox>("Test.Jukebox")
         .Field("_clip", &Jukebox::_clip)
         .Field("_font", &Jukebox::_font)
@@ -81,7 +84,7 @@ TEST_F(AssetClassesTest, SceneFieldsNameAssetsByPathAndCopiesShareThem) {
   EXPECT_EQ(image->sprite()->texture()->width(), 2);
   EXPECT_EQ(image->material()->name(), "glow");
   EXPECT_EQ(image->material()->color(), (Color32{10, 20, 30, 40}));
-  EXPECT_EQ(image->color(), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(Color32(image->color()), (Color32{1, 2, 3, 4}));
   auto box = Engine::Get().Find("Box")->GetComponent<Jukebox>();
   EXPECT_FLOAT_EQ(box->_clip->length(), 0.5f);
   EXPECT_EQ(box->_font->name(), "title");
@@ -94,7 +97,7 @@ TEST_F(AssetClassesTest, SceneFieldsNameAssetsByPathAndCopiesShareThem) {
 
   auto copy = Instantiate(Engine::Get().Find("Card"))->GetComponent<Image>();
   EXPECT_EQ(copy->sprite(), image->sprite()) << "a copy shares its assets";
-  EXPECT_EQ(copy->color(), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(Color32(copy->color()), (Color32{1, 2, 3, 4}));
 }
 
 TEST_F(AssetClassesTest, MissingOrBadAssetsNameTheFileTheObjectAndTheField) {

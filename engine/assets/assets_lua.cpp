@@ -47,8 +47,6 @@ void RegisterAssetsLua(qz::lua::Registry& r) {
       .Property("animationNames", &SkeletonData::animationNames)
       .Method("GetDuration", &SkeletonData::Duration);
 
-  r.Class<Graphic, Component>("Graphic").Property("material", &Graphic::material, &Graphic::SetMaterial);
-  r.Class<Image, Graphic>("Image").Property("sprite", &Image::sprite, &Image::SetSprite);
   r.Class<Renderer, Component>("Renderer")
       .Property("material", &Renderer::material, &Renderer::SetMaterial)
       .Property("sharedMaterial", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial);

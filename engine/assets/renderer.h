@@ -1,10 +1,8 @@
-// Components that draw with a material: the interface graphic (Graphic, and Image with a sprite)
-// and the renderers of meshes, skinned meshes and particles.
+// Components that draw a mesh with a material: the renderers of meshes, skinned meshes and
+// particles. (The interface graphics are in engine/ui/.)
 //
-// Graphic::material() is its own material when one was set, else the engine's shared default UI
-// material ("Default UI Material", shader "UI/Default"); a change to that default shows on every
-// graphic that uses it. Renderer::material() gives the renderer its own copy of the shared material
-// on first use; sharedMaterial() is the one shared.
+// Renderer::material() gives the renderer its own copy of the shared material on first use;
+// sharedMaterial() is the one shared.
 //
 // Main-thread only, like every component.
 #pragma once
@@ -12,34 +10,9 @@
 #include <memory>
 
 #include "engine/assets/material.h"
-#include "engine/assets/sprite.h"
 #include "engine/component.h"
 
 namespace qz::engine {
-
-class Graphic : public Component {
- public:
-  std::shared_ptr<Material> material() const;
-  void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
-  static std::shared_ptr<Material> defaultMaterial();
-  // Tests: the next defaultMaterial() is a fresh one.
-  static void ResetDefaultMaterial();
-  Color32 color() const { return color_; }
-  void SetColor(Color32 c) { color_ = c; }
-
- private:
-  std::shared_ptr<Material> material_;
-  Color32 color_{255, 255, 255, 255};
-};
-
-class Image : public Graphic {
- public:
-  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-  void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
-
- private:
-  std::shared_ptr<Sprite> sprite_;
-};
 
 class Renderer : public Component {
  public:

@@ -11,7 +11,6 @@ class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Reset();
-    Graphic::ResetDefaultMaterial();
   }
   void TearDown() override { Engine::Reset(); }
 };
@@ -29,18 +28,6 @@ TEST_F(RendererTest, RendererMaterialIsItsOwnCopy) {
   EXPECT_EQ(shared->shader()->name(), "Standard");
   EXPECT_EQ(r->material(), own);
   EXPECT_FALSE(go->AddComponent<SkinnedMeshRenderer>()->material()) << "no material set";
-}
-
-TEST_F(RendererTest, GraphicFallsBackToSharedDefault) {
-  auto go = Engine::Get().CreateObject("img");
-  auto a = go->AddComponent<Image>();
-  auto b = Engine::Get().CreateObject("img2")->AddComponent<Image>();
-  EXPECT_EQ(a->material(), b->material());
-  EXPECT_EQ(a->material()->shader()->name(), "UI/Default");
-  auto mine = std::make_shared<Material>(Shader::Find("Sprites/Default"));
-  a->SetMaterial(mine);
-  EXPECT_EQ(a->material(), mine);
-  EXPECT_EQ(go->GetComponent<Graphic>().Get(), a.Get());
 }
 
 }  // namespace

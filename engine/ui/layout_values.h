@@ -1,0 +1,21 @@
+// The layout values an object offers to a layout (the seven values of a layout element).
+// -1 means "not set" for the preferred and flexible values.
+#pragma once
+
+namespace qz::engine {
+
+class LayoutValues {
+ public:
+  virtual float minWidth() const { return 0.0f; }
+  virtual float minHeight() const { return 0.0f; }
+  virtual float preferredWidth() const { return 0.0f; }
+  virtual float preferredHeight() const { return 0.0f; }
+  virtual float flexibleWidth() const { return -1.0f; }
+  virtual float flexibleHeight() const { return -1.0f; }
+  virtual int layoutPriority() const { return 0; }
+
+ protected:
+  ~LayoutValues() = default;
+};
+
+}  // namespace qz::engine

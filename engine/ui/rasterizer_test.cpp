@@ -1,0 +1,130 @@
+#include "engine/ui/rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace qz::engine {
+namespace {
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kHalfWhite{255, 255, 255, 128};
+
+RasterVertex V(float x, float y, Color32 c = kHalfWhite, float u = 0, float v = 0) { return {x, y, c, u, v}; }
+
+// The quad (x0, y0)-(x1, y1) as the two triangles every graphic uses (BL, TL, TR) and (TR, BR, BL).
+void Quad(Rasterizer& r, float x0, float y0, float x1, float y1, Color32 c = kHalfWhite, const Texture2D* t = nullptr) {
+  const RasterVertex bl = V(x0, y0, c, 0, 0), tl = V(x0, y1, c, 0, 1), tr = V(x1, y1, c, 1, 1), br = V(x1, y0, c, 1, 0);
+  r.DrawTriangle(bl, tl, tr, t);
+  r.DrawTriangle(tr, br, bl, t);
+}
+
+// How many pixels have each red value.
+std::map<int, int> RedCounts(const Rasterizer& r) {
+  std::map<int, int> counts;
+  for (int y = 0; y < r.height(); ++y) {
+    for (int x = 0; x < r.width(); ++x) ++counts[r.at(x, y).r];
+  }
+  return counts;
+}
+
+// Half-white over black once is 128; twice would be 191.
+TEST(RasterizerTest, SharedEdgesAreDrawnExactlyOnce) {
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1;
+    int covered;
+  };
+  const Case cases[] = {
+      {"on pixel borders", 2, 2, 6, 6, 16},
+      {"the diagonal through pixel centres", 0, 0, 8, 8, 64},
+      {"edges through pixel centres", 0.5f, 0.5f, 4.5f, 2.5f, 8},  // columns 0..3 (left edge in), rows 1..2 (top edge in)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rasterizer r(10, 10, kBlack);
+    Quad(r, c.x0, c.y0, c.x1, c.y1);
+    const auto counts = RedCounts(r);
+    EXPECT_EQ(counts.count(191), 0u) << "no pixel twice";
+    EXPECT_EQ(counts.at(128), c.covered);
+    EXPECT_EQ(counts.at(0), 100 - c.covered);
+  }
+  // Two quads side by side, the shared edge through the centres of column 4: it goes to the
+  // right quad (its left edge), so the column is drawn once.
+  Rasterizer r(10, 4, kBlack);
+  Quad(r, 0, 0, 4.5f, 4);
+  Quad(r, 4.5f, 0, 9, 4);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(r.at(x, 1).r, x < 9 ? 128 : 0) << x;
+  // Stacked quads sharing a horizontal edge through the centres of row 2: it goes to the lower
+  // quad (its top edge).
+  Rasterizer s(4, 6, kBlack);
+  Quad(s, 0, 0, 4, 2.5f);
+  Quad(s, 0, 2.5f, 4, 6);
+  for (int y = 0; y < 6; ++y) EXPECT_EQ(s.at(1, y).r, 128) << y;
+}
+
+TEST(RasterizerTest, SourceOverBlendingInBytes) {
+  struct Case {
+    Color32 dst, src, out;
+  };
+  const Case cases[] = {
+      {{255, 0, 0, 255}, {255, 255, 255, 128}, {255, 128, 128, 255}},
+      {{0, 0, 0, 255}, {255, 255, 255, 128}, {128, 128, 128, 255}},
+      {{10, 20, 30, 255}, {200, 100, 0, 255}, {200, 100, 0, 255}},  // opaque replaces
+      {{10, 20, 30, 255}, {200, 100, 0, 0}, {10, 20, 30, 255}},     // clear leaves it
+      {{0, 0, 0, 0}, {255, 0, 0, 51}, {51, 0, 0, 51}},              // onto transparent
+      {{100, 100, 100, 255}, {0, 0, 0, 1}, {100, 100, 100, 255}},   // 100 * 254 / 255 = 99.6
+  };
+  for (const Case& c : cases) {
+    Rasterizer r(2, 2, c.dst);
+    Quad(r, 0, 0, 2, 2, c.src);
+    EXPECT_EQ(r.at(1, 1), c.out) << int(c.src.a);
+  }
+}
+
+TEST(RasterizerTest, VertexColoursInterpolateAffinely) {
+  Rasterizer r(4, 1, kBlack);
+  const Color32 dark{0, 0, 0, 255}, red{255, 0, 0, 255};
+  const RasterVertex bl = V(0, 0, dark), tl = V(0, 1, dark), tr = V(4, 1, red), br = V(4, 0, red);
+  r.DrawTriangle(bl, tl, tr, nullptr);
+  r.DrawTriangle(tr, br, bl, nullptr);
+  // 255 x (x + 0.5) / 4 rounded.
+  EXPECT_EQ(r.at(0, 0).r, 32);
+  EXPECT_EQ(r.at(1, 0).r, 96);
+  EXPECT_EQ(r.at(2, 0).r, 159);
+  EXPECT_EQ(r.at(3, 0).r, 223);
+}
+
+TEST(RasterizerTest, TexturesAreSampledAtTheNearestTexel) {
+  Texture2D t(2, 2);
+  t.SetPixel(0, 0, {255, 0, 0, 255});    // bottom-left
+  t.SetPixel(1, 0, {0, 255, 0, 255});    // bottom-right
+  t.SetPixel(0, 1, {0, 0, 255, 255});    // top-left
+  t.SetPixel(1, 1, {255, 255, 255, 128});  // top-right, half transparent
+  Rasterizer r(4, 4, kBlack);
+  Quad(r, 0, 0, 4, 4, {255, 255, 255, 255}, &t);
+  EXPECT_EQ(r.at(0, 0), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(r.at(1, 1), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(r.at(2, 1), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(r.at(0, 3), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(r.at(3, 3), (Color32{128, 128, 128, 255}));
+  // Texel times vertex colour.
+  Rasterizer tinted(4, 4, kBlack);
+  Quad(tinted, 0, 0, 4, 4, {128, 255, 255, 255}, &t);
+  EXPECT_EQ(tinted.at(0, 0), (Color32{128, 0, 0, 255}));
+}
+
+TEST(RasterizerTest, OutsideOrDegenerateTrianglesDrawNothing) {
+  Rasterizer r(4, 4, kBlack);
+  Quad(r, -10, -10, -1, -1);
+  Quad(r, 5, 0, 9, 4);
+  r.DrawTriangle(V(0, 0), V(4, 4), V(2, 2), nullptr);  // a line
+  r.DrawTriangle(V(0, 0), V(NAN, 4), V(2, 2), nullptr);
+  EXPECT_EQ(RedCounts(r).at(0), 16);
+  Quad(r, -100, -100, 100, 100);  // clipped to the buffer
+  EXPECT_EQ(RedCounts(r).at(128), 16);
+  EXPECT_THROW(Rasterizer(0, 4, kBlack), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace qz::engine

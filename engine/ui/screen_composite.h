@@ -1,0 +1,23 @@
+// The screen picture: every canvas's graphics drawn into a screen-sized texture.
+//
+// Drawn only when asked (ScreenPicture::Current, a screen read, a screenshot), from the meshes
+// built in the last canvas phase and the current transforms: opaque black, then the graphics in
+// draw order (CanvasUpdateRegistry::DrawOrder), each mesh's triangles with its main texture (see
+// rasterizer.h for the pixel rules). Overlay canvases map world x, y straight to pixels; camera
+// canvases go through their camera, world-space canvases through Camera.main (not drawn without
+// one). Text draws its glyph quads as solid boxes (no font pixels).
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/texture2d.h"
+
+namespace qz::engine {
+
+// A new RGB24 texture of the screen's size.
+std::shared_ptr<Texture2D> ComposeScreen();
+
+// Makes ComposeScreen the provider of ScreenPicture (RegisterEngineUiClasses does it).
+void InstallScreenComposite();
+
+}  // namespace qz::engine
