@@ -1,0 +1,99 @@
+#include "script_host/lzma_decoder.h"
+
+#include <lzma.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace LuaUsage {
+
+namespace {
+
+constexpr std::size_t kBlock = 1 << 16;
+
+std::string Describe(lzma_ret r) {
+  switch (r) {
+    case LZMA_MEM_ERROR: return "Cannot allocate memory";
+    case LZMA_MEMLIMIT_ERROR: return "Memory usage limit reached";
+    case LZMA_FORMAT_ERROR: return "Invalid LZMA properties";
+    case LZMA_OPTIONS_ERROR: return "Unsupported LZMA options";
+    case LZMA_DATA_ERROR: return "Corrupt input data";
+    case LZMA_BUF_ERROR: return "Unexpected end of input";
+    default: return "LZMA error " + std::to_string(static_cast<int>(r));
+  }
+}
+
+struct StreamEnd {
+  void operator()(lzma_stream* s) const { lzma_end(s); }
+};
+
+void WriteAll(std::FILE* out, std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    throw LzmaError(std::string("cannot write the output: ") + std::strerror(errno));
+  }
+}
+
+}  // namespace
+
+void LzmaDecoder::Decode(const Source& in, const Sink& out) const {
+  lzma_stream stream = LZMA_STREAM_INIT;
+  // lzma_alone_decoder accepts the size -1 (end marker) and a known size alike, and checks the
+  // dictionary against the memory limit as soon as the header is in.
+  lzma_ret r = lzma_alone_decoder(&stream, memoryLimit_);
+  if (r != LZMA_OK) throw LzmaError(Describe(r));
+  std::unique_ptr<lzma_stream, StreamEnd> guard(&stream);
+
+  std::vector<std::uint8_t> input(kBlock);
+  std::vector<std::uint8_t> output(kBlock);
+  std::size_t headerSeen = 0;
+  bool eof = false;
+  stream.next_out = output.data();
+  stream.avail_out = output.size();
+  for (;;) {
+    if (stream.avail_in == 0 && !eof) {
+      const std::size_t n = in(input);
+      if (n == 0) eof = true;
+      stream.next_in = input.data();
+      stream.avail_in = n;
+      headerSeen += n;
+    }
+    r = lzma_code(&stream, eof ? LZMA_FINISH : LZMA_RUN);
+    if (stream.avail_out == 0 || r == LZMA_STREAM_END) {
+      out(std::span<const std::uint8_t>(output.data(), output.size() - stream.avail_out));
+      stream.next_out = output.data();
+      stream.avail_out = output.size();
+    }
+    if (r == LZMA_STREAM_END) return;
+    if (r != LZMA_OK) {
+      if (r == LZMA_BUF_ERROR && headerSeen < kHeaderSize) throw LzmaError("Unexpected end of input in the header");
+      throw LzmaError(Describe(r));
+    }
+  }
+}
+
+void LzmaDecoder::DecodeFile(std::FILE* in, std::FILE* out) const {
+  Decode(
+      [in](std::span<std::uint8_t> buffer) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n == 0 && std::ferror(in)) throw LzmaError(std::string("cannot read the input: ") + std::strerror(errno));
+        return n;
+      },
+      [out](std::span<const std::uint8_t> bytes) { WriteAll(out, bytes); });
+}
+
+void LzmaDecoder::DecodeMemory(std::span<const std::uint8_t> in, std::FILE* out) const {
+  std::size_t pos = 0;
+  Decode(
+      [in, &pos](std::span<std::uint8_t> buffer) {
+        const std::size_t n = std::min(buffer.size(), in.size() - pos);
+        std::memcpy(buffer.data(), in.data() + pos, n);
+        pos += n;
+        return n;
+      },
+      [out](std::span<const std::uint8_t> bytes) { WriteAll(out, bytes); });
+}
+
+}  // namespace LuaUsage
