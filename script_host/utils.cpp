@@ -287,25 +287,29 @@ std::optional<Utils::Bytes> Utils::EncryptAssetBundle(const std::string& path, c
     qz::engine::FileStream stream(path);
     const std::int64_t length = stream.Length();
     if (length >= (std::int64_t{1} << 31)) throw std::length_error("EncryptAssetBundle: " + path + " is 2 GiB or more");
-    Bytes data(static_cast<std::size_t>(length));
-    const int total = static_cast<int>(length);
-    int done = 0;
-    while (done < total) {
-      const int n = stream.Read(data, done, total - done);
-      if (n == 0) {
-        // The file shrank while it was read: stop rather than wait for bytes that never come.
-        throw std::runtime_error("EncryptAssetBundle: " + path + " ended after " + std::to_string(done) + " of " +
-                                 std::to_string(total) + " bytes");
-      }
-      done += n;
-    }
+    Bytes data = detail::ReadBlocks(stream, length, path);
     stream.Close();
-    PackXor(data, total, key);
+    PackXor(data, static_cast<int>(data.size()), key);
     return data;
   } catch (const std::exception& e) {
     Log::Error(e.what());
     return std::nullopt;
   }
+}
+
+Utils::Bytes detail::ReadBlocks(qz::engine::Stream& stream, std::int64_t length, const std::string& path) {
+  Utils::Bytes data(static_cast<std::size_t>(length));
+  const int total = static_cast<int>(length);
+  int done = 0;
+  while (done < total) {
+    const int n = stream.Read(data, done, total - done);
+    if (n == 0) {
+      throw std::runtime_error("EncryptAssetBundle: " + path + " ended after " + std::to_string(done) + " of " +
+                               std::to_string(total) + " bytes");
+    }
+    done += n;
+  }
+  return data;
 }
 
 std::shared_ptr<qz::engine::AssetBundleCreateRequest> Utils::LoadEncryptAssetBundleAsync(const std::string& path,

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace qz::engine {
+class Stream;
 class FileWriteStream;
 class AssetBundleCreateRequest;
 }
@@ -93,5 +94,12 @@ class Utils {
   static std::string Utf8ToGB2312(const std::string& text);
   static std::string GetRuntimePlatform() { return "Android"; }
 };
+
+namespace detail {
+// The block reading of EncryptAssetBundle: reads `stream` from its position until `length` bytes
+// are in, each read asking for the bytes still missing. Throws std::runtime_error naming `path`
+// when a read returns 0 before that (the file shrank), instead of asking again forever.
+Utils::Bytes ReadBlocks(qz::engine::Stream& stream, std::int64_t length, const std::string& path);
+}  // namespace detail
 
 }  // namespace LuaUsage

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/stream.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "script_host/lua_env_manager.h"
@@ -265,6 +268,33 @@ TEST_F(UtilsTest, BundleWritersAgreeAndUndoEachOther) {
   EXPECT_EQ(Global<std::string>("emptyFile"), "");
 }
 
+// A stream whose file shrank after its length was read: reads end early.
+class ShrunkStream : public qz::engine::Stream {
+ public:
+  int Read(std::span<std::uint8_t> buffer, int offset, int count) override {
+    const int n = std::min(count, left_);
+    std::fill_n(buffer.begin() + offset, n, std::uint8_t{7});
+    left_ -= n;
+    return n;
+  }
+  std::int64_t Seek(std::int64_t, qz::engine::SeekOrigin) override { return 0; }
+  std::int64_t Position() const override { return 0; }
+  std::int64_t Length() const override { return 100; }
+
+ private:
+  int left_ = 60;
+};
+
+TEST_F(UtilsTest, BlockReadingStopsWhenTheFileEndsEarly) {
+  ShrunkStream shrunk;
+  try {
+    detail::ReadBlocks(shrunk, shrunk.Length(), "b.bundle");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "EncryptAssetBundle: b.bundle ended after 60 of 100 bytes");
+  }
+}
+
 TEST_F(UtilsTest, DecryptDataReadsBlobsKeyedByTheScriptAndTheIdentifier) {
   Run(R"(
     local U = LuaUsage.Utils
@@ -372,6 +402,18 @@ TEST_F(UtilsTest, TextConversions) {
   EXPECT_EQ(Global<std::string>("gbu"), "\xE4\xB8\xAD" "x");
   EXPECT_EQ(Global<std::string>("ugb"), "\xE4\xB8\xAD" "x");
   EXPECT_TRUE(Vm()->Global("absent").has_value()) << "an absent argument is an error";
+}
+
+TEST_F(UtilsTest, AScrambledBundleLoadsThroughItsStream) {
+  const auto plain = qz::engine::AssetBundleWriter().AddText("greeting", "hi there").Build();
+  WriteFile(root_ / "plain.bundle", plain);
+  auto scrambled = Utils::EncryptAssetBundleAllBytes(Path("plain.bundle"), "key");
+  ASSERT_TRUE(scrambled);
+  WriteFile(root_ / "scrambled.bundle", *scrambled);
+  const auto request = Utils::LoadEncryptAssetBundleAsync(Path("scrambled.bundle"), "key");
+  ASSERT_TRUE(request);
+  ASSERT_TRUE(request->assetBundle()) << request->error();
+  EXPECT_EQ(request->assetBundle()->LoadTextAsset("greeting")->text(), "hi there");
 }
 
 TEST_F(UtilsTest, LoadingAMissingScrambledBundleRaises) {
