@@ -46,7 +46,7 @@ Outcome Decode(const Bytes& in, std::size_t piece) {
     LzmaDecoder(kLimit).Decode(
         [&](std::span<std::uint8_t> buffer) {
           const std::size_t n = std::min({buffer.size(), piece, in.size() - pos});
-          std::memcpy(buffer.data(), in.data() + pos, n);
+          if (n > 0) std::memcpy(buffer.data(), in.data() + pos, n);
           pos += n;
           return n;
         },

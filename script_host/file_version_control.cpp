@@ -184,7 +184,7 @@ bool FileVersionControl::ReadFromBytes(std::span<const std::uint8_t> bytes) {
   std::size_t pos = 0;
   const auto read = [&](std::span<std::uint8_t> out, const char* what) {
     if (out.size() > bytes.size() - pos) Malformed(std::string("the input ends inside the ") + what);
-    std::memcpy(out.data(), bytes.data() + pos, out.size());
+    if (!out.empty()) std::memcpy(out.data(), bytes.data() + pos, out.size());
     pos += out.size();
   };
   const auto remaining = [&]() -> std::uint64_t { return bytes.size() - pos; };

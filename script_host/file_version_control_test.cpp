@@ -95,11 +95,13 @@ TEST_F(PackTest, ReadingAddsToThePackAndACountOfZeroReadsAsEmpty) {
   FileVersionControl pack;
   pack.AddFile("a", {1});
   pack.AddFile("keep", {5});
-  WriteFile(root_ / "in.pack", Cat({Le(2), Entry("a", {2, 2}), Entry("b", {3})}));
+  WriteFile(root_ / "in.pack", Cat({Le(3), Entry("a", {2, 2}), Entry("b", {3}), Entry("", {})}));
   ASSERT_TRUE(pack.ReadFromFile(Path("in.pack")));
   EXPECT_EQ(*pack.GetFileBytes("a"), Bytes({2, 2}));
   EXPECT_EQ(*pack.GetFileBytes("b"), Bytes({3}));
   EXPECT_EQ(*pack.GetFileBytes("keep"), Bytes({5}));
+  ASSERT_NE(pack.GetFileBytes(""), nullptr) << "an empty name and an empty content are entries too";
+  EXPECT_TRUE(pack.GetFileBytes("")->empty());
 
   for (std::int32_t count : {0, -1}) {
     WriteFile(root_ / "zero.pack", Cat({Le(count), Entry("hidden", {1})}));

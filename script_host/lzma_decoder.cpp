@@ -89,7 +89,7 @@ void LzmaDecoder::DecodeMemory(std::span<const std::uint8_t> in, std::FILE* out)
   Decode(
       [in, &pos](std::span<std::uint8_t> buffer) {
         const std::size_t n = std::min(buffer.size(), in.size() - pos);
-        std::memcpy(buffer.data(), in.data() + pos, n);
+        if (n > 0) std::memcpy(buffer.data(), in.data() + pos, n);
         pos += n;
         return n;
       },
