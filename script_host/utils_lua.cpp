@@ -25,7 +25,7 @@ void RegisterUtilsLua(qz::lua::Registry& r) {
   r.Namespace("LuaUsage")
       .Class<Utils>("Utils")
       .StaticProperty("Identifier", [] { return Utils::Identifier(); },
-                      [](Text value) { Utils::Identifier() = value; })
+                      [](OptText value) { Utils::Identifier() = value.value_or(std::string()); })
       // Files and folders.
       .StaticMethod("DirectoryExist", [](Text path) { return U::DirectoryExist(path); })
       .StaticMethod("CreatDirectory", [](Text path) { U::CreatDirectory(path); })

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "script_host/lua_env_manager.h"
 #include "script_host/script_utils_test_support.h"
+#include "tools/scramble/scramble.h"
 
 namespace LuaUsage {
 namespace {
@@ -373,6 +374,17 @@ TEST_F(UtilsTest, FileOperationsForScripts) {
   EXPECT_NE(Global<std::string>("pastEnd").find("run past a buffer of 2"), std::string::npos);
   EXPECT_EQ(Global<std::string>("platform"), "Android");
   EXPECT_EQ(Global<std::string>("proto2"), "h\xC3\xA9") << "a buffer without the magic comes back as it is";
+}
+
+TEST_F(UtilsTest, ScrambledSchemaFilesReadWithTheirCommentLine) {
+  const std::string schema = "syntax = \"proto3\";\nmessage Card { int32 id = 1; }\n// the tail stays plain\n";
+  WriteFile(root_ / "card.proto", qz::tools::Scramble(testing::Bytes(schema), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  Run(R"(
+    text = LuaUsage.Utils.ReadEncryptProtoFile(dir .. "card.proto")
+    ok, missing = pcall(LuaUsage.Utils.ReadEncryptProtoFile, dir .. "none.proto")
+  )");
+  EXPECT_EQ(Global<std::string>("text"), "/////////////\r\n" + schema);
+  EXPECT_NE(Global<std::string>("missing").find("Could not find file"), std::string::npos);
 }
 
 TEST_F(UtilsTest, TextConversions) {
