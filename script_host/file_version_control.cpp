@@ -1,6 +1,7 @@
 #include "script_host/file_version_control.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -109,9 +110,11 @@ bool FileVersionControl::WriteToFile(const std::string& path) const {
   }
   IntToBytes(static_cast<std::int32_t>(_Dic.size()), image);
 
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + temp + ": " + std::strerror(errno));
+  // A fresh name beside the target (same file system, so the rename is atomic).
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot create a file beside " + path + ": " + std::strerror(errno));
+  ::fchmod(fd, 0644);
   std::size_t done = 0;
   int err = 0;
   while (done < image.size()) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +44,9 @@ TEST_F(PackTest, WritesTheExactBytesOfTheFormat) {
   pack.AddFile("a", {1, 2, 3});
   ASSERT_TRUE(pack.WriteToFile(Path("one.pack")));
   EXPECT_EQ(ReadBytes(Path("one.pack")), Bytes({1, 0, 0, 0, 1, 0, 0, 0, 0x61, 3, 0, 0, 0, 1, 2, 3}));
-  EXPECT_FALSE(std::filesystem::exists(Path("one.pack.tmp")));
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(root_)) files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2) << "no temporary file stays behind";
 }
 
 TEST_F(PackTest, NamesOfUpTo256BytesRoundTripAndLongerOnesAreRefused) {
@@ -118,10 +123,23 @@ TEST_F(PackTest, AFailedWriteKeepsTheOldPack) {
   pack.AddFile("old", {1});
   ASSERT_TRUE(pack.WriteToFile(Path("p")));
   const Bytes before = ReadBytes(Path("p"));
-  std::filesystem::create_directory(Path("p.tmp"));  // the temporary file cannot be made
-  pack.AddFile("new", {2});
-  EXPECT_THROW(pack.WriteToFile(Path("p")), std::runtime_error);
+  pack.AddFile("new", Bytes(5000, 2));
+  {
+    // Files of this process may not grow past 1000 bytes for the moment: the write fails midway.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(pack.WriteToFile(Path("p")), std::runtime_error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
   EXPECT_EQ(ReadBytes(Path("p")), before);
+  for (const auto& e : std::filesystem::directory_iterator(root_)) {
+    EXPECT_EQ(e.path().filename().string().find("p.tmp"), std::string::npos) << "left behind: " << e.path();
+  }
 }
 
 TEST_F(PackTest, StreamReadingStopsAfterTheLastEntry) {
