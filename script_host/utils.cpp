@@ -231,7 +231,8 @@ bool Utils::DecompressFileLZMA(const std::string& inFile, const std::string& out
   }
 }
 
-bool Utils::UnCompressAsync(std::string file, std::string save, std::function<void(bool)> call) {
+bool Utils::UnCompressAsync(std::optional<std::string> file, std::optional<std::string> save,
+                            std::function<void(bool)> call) {
   std::thread([file = std::move(file), save = std::move(save), call = std::move(call)]() mutable {
     ::pthread_setname_np(::pthread_self(), "UnCompress");
     bool result = false;

@@ -66,7 +66,8 @@ class Utils {
   static bool DecompressFileLZMA(const std::string& inFile, const std::string& outFile);
   // DecompressFile on a new worker thread; `call` gets the result on the main thread through the
   // script host's queue, and not at all when no host is alive by then. Always true.
-  static bool UnCompressAsync(std::string file, std::string save, std::function<void(bool)> call);
+  static bool UnCompressAsync(std::optional<std::string> file, std::optional<std::string> save,
+                              std::function<void(bool)> call);
   // ZipHelper::UnZip on the calling thread, then call(file). True; UnZip's errors propagate.
   static bool ExtractZip(const std::optional<std::string>& file, const std::optional<std::string>& dir,
                          const std::function<void(const std::string&)>& call);

@@ -53,8 +53,9 @@ void RegisterUtilsLua(qz::lua::Registry& r) {
                     })
       .StaticMethod("DecompressFileLZMA", [](Text inFile, Text outFile) { return U::DecompressFileLZMA(inFile, outFile); })
       .StaticMethod("UnCompressAsync",
-                    [](Text file, Text save, std::optional<std::function<void(bool)>> call) {
-                      return U::UnCompressAsync(file, save, call ? std::move(*call) : std::function<void(bool)>());
+                    [](OptText file, OptText save, std::optional<std::function<void(bool)>> call) {
+                      return U::UnCompressAsync(std::move(file), std::move(save),
+                                                call ? std::move(*call) : std::function<void(bool)>());
                     })
       .StaticMethod("ExtractZip",
                     [](OptText file, OptText dir, std::optional<std::function<void(std::string)>> call) {

@@ -144,12 +144,16 @@ TEST_F(UtilsTest, AsynchronousDecompressionCallsBackOnTheMainThread) {
     started = LuaUsage.Utils.UnCompressAsync(dir .. "in.lzma", dir .. "out.txt", function(ok) good = ok end)
     startedMissing = LuaUsage.Utils.UnCompressAsync(dir .. "missing.lzma", dir .. "m.txt", function(ok) missing = ok end)
     LuaUsage.Utils.UnCompressAsync(dir .. "in.lzma", dir .. "nocall.txt")
+    startedNil = LuaUsage.Utils.UnCompressAsync(nil, dir .. "n.txt", function(ok) absent = ok end)
   )");
   EXPECT_TRUE(Global<bool>("started"));
   EXPECT_TRUE(Global<bool>("startedMissing"));
   EXPECT_FALSE(Vm()->Global("good").has_value()) << "never before a later frame";
   ASSERT_TRUE(StepUntil("good"));
   ASSERT_TRUE(StepUntil("missing"));
+  ASSERT_TRUE(StepUntil("absent"));
+  EXPECT_TRUE(Global<bool>("startedNil"));
+  EXPECT_FALSE(Global<bool>("absent"));
   EXPECT_TRUE(Global<bool>("good"));
   EXPECT_FALSE(Global<bool>("missing"));
   EXPECT_EQ(Text("out.txt"), plain);
