@@ -3,6 +3,7 @@
 #include <lzma.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,62 +39,78 @@ void WriteAll(std::FILE* out, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-void LzmaDecoder::Decode(const Source& in, const Sink& out) const {
+void LzmaDecoder::Decode(const Source& in, const Sink& out, const std::function<void()>& headerAccepted) const {
   lzma_stream stream = LZMA_STREAM_INIT;
   // lzma_alone_decoder accepts the size -1 (end marker) and a known size alike, and checks the
-  // dictionary against the memory limit as soon as the header is in.
+  // properties and the dictionary against the memory limit as soon as the 13 header bytes are in.
   lzma_ret r = lzma_alone_decoder(&stream, memoryLimit_);
   if (r != LZMA_OK) throw LzmaError(Describe(r));
   std::unique_ptr<lzma_stream, StreamEnd> guard(&stream);
 
   std::vector<std::uint8_t> input(kBlock);
   std::vector<std::uint8_t> output(kBlock);
-  std::size_t headerSeen = 0;
-  bool eof = false;
   stream.next_out = output.data();
   stream.avail_out = output.size();
+
+  // The header alone first, so a bad header fails before the caller prepares any output.
+  std::size_t header = 0;
+  while (header < kHeaderSize) {
+    const std::size_t n = in(std::span<std::uint8_t>(input.data() + header, kHeaderSize - header));
+    if (n == 0) throw LzmaError("Unexpected end of input in the header");
+    header += n;
+  }
+  stream.next_in = input.data();
+  stream.avail_in = kHeaderSize;
+  r = lzma_code(&stream, LZMA_RUN);
+  if (r != LZMA_OK && r != LZMA_STREAM_END) throw LzmaError(Describe(r));
+  if (headerAccepted) headerAccepted();
+
+  bool eof = false;
   for (;;) {
-    if (stream.avail_in == 0 && !eof) {
-      const std::size_t n = in(input);
-      if (n == 0) eof = true;
-      stream.next_in = input.data();
-      stream.avail_in = n;
-      headerSeen += n;
+    if (r != LZMA_STREAM_END) {
+      if (stream.avail_in == 0 && !eof) {
+        const std::size_t n = in(input);
+        if (n == 0) eof = true;
+        stream.next_in = input.data();
+        stream.avail_in = n;
+      }
+      r = lzma_code(&stream, eof ? LZMA_FINISH : LZMA_RUN);
     }
-    r = lzma_code(&stream, eof ? LZMA_FINISH : LZMA_RUN);
     if (stream.avail_out == 0 || r == LZMA_STREAM_END) {
       out(std::span<const std::uint8_t>(output.data(), output.size() - stream.avail_out));
       stream.next_out = output.data();
       stream.avail_out = output.size();
     }
     if (r == LZMA_STREAM_END) return;
-    if (r != LZMA_OK) {
-      if (r == LZMA_BUF_ERROR && headerSeen < kHeaderSize) throw LzmaError("Unexpected end of input in the header");
-      throw LzmaError(Describe(r));
-    }
+    if (r != LZMA_OK) throw LzmaError(Describe(r));
   }
 }
 
-void LzmaDecoder::DecodeFile(std::FILE* in, std::FILE* out) const {
-  Decode(
-      [in](std::span<std::uint8_t> buffer) {
-        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n == 0 && std::ferror(in)) throw LzmaError(std::string("cannot read the input: ") + std::strerror(errno));
-        return n;
-      },
-      [out](std::span<const std::uint8_t> bytes) { WriteAll(out, bytes); });
+LzmaDecoder::Source LzmaDecoder::FromFile(std::FILE* in) {
+  return [in](std::span<std::uint8_t> buffer) {
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (n == 0 && std::ferror(in)) throw LzmaError(std::string("cannot read the input: ") + std::strerror(errno));
+    return n;
+  };
 }
 
+LzmaDecoder::Source LzmaDecoder::FromMemory(std::span<const std::uint8_t> in) {
+  return [in, pos = std::size_t{0}](std::span<std::uint8_t> buffer) mutable {
+    const std::size_t n = std::min(buffer.size(), in.size() - pos);
+    if (n > 0) std::memcpy(buffer.data(), in.data() + pos, n);
+    pos += n;
+    return n;
+  };
+}
+
+LzmaDecoder::Sink LzmaDecoder::ToFile(std::FILE* const& out) {
+  return [&out](std::span<const std::uint8_t> bytes) { WriteAll(out, bytes); };
+}
+
+void LzmaDecoder::DecodeFile(std::FILE* in, std::FILE* out) const { Decode(FromFile(in), ToFile(out)); }
+
 void LzmaDecoder::DecodeMemory(std::span<const std::uint8_t> in, std::FILE* out) const {
-  std::size_t pos = 0;
-  Decode(
-      [in, &pos](std::span<std::uint8_t> buffer) {
-        const std::size_t n = std::min(buffer.size(), in.size() - pos);
-        if (n > 0) std::memcpy(buffer.data(), in.data() + pos, n);
-        pos += n;
-        return n;
-      },
-      [out](std::span<const std::uint8_t> bytes) { WriteAll(out, bytes); });
+  Decode(FromMemory(in), ToFile(out));
 }
 
 }  // namespace LuaUsage

@@ -39,8 +39,16 @@ class LzmaDecoder {
   explicit LzmaDecoder(std::uint64_t memoryLimit = kDefaultMemoryLimit) : memoryLimit_(memoryLimit) {}
 
   // Reads the header and the stream from `in` and writes the decompressed bytes to `out`. Throws
-  // LzmaError; what was written before the error stays written.
-  void Decode(const Source& in, const Sink& out) const;
+  // LzmaError; what was written before the error stays written. `headerAccepted` runs once the 13
+  // header bytes passed (valid properties, a dictionary within the limit), before any output: a
+  // bad header fails before the caller has made an output file.
+  void Decode(const Source& in, const Sink& out, const std::function<void()>& headerAccepted = {}) const;
+
+  // Sources and sinks over an open file or bytes in memory (which must outlive the source). The
+  // file sink reads `out` when it writes, so it may be opened in `headerAccepted`.
+  static Source FromFile(std::FILE* in);
+  static Source FromMemory(std::span<const std::uint8_t> in);
+  static Sink ToFile(std::FILE* const& out);
 
   // Conveniences over Decode.
   void DecodeFile(std::FILE* in, std::FILE* out) const;

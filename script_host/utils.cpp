@@ -184,14 +184,28 @@ void Utils::DisposeFile(FileWriteStream* stream) {
 
 // ---- decompression and archives
 
+namespace {
+
+// Decodes into `saveFile`, which is made (with its folders) only once the header passed.
+void DecodeInto(const LzmaDecoder::Source& in, const std::string& saveFile) {
+  std::optional<File> out;
+  std::FILE* target = nullptr;
+  LzmaDecoder(Utils::LzmaMemoryLimit())
+      .Decode(in, LzmaDecoder::ToFile(target), [&] {
+        Utils::CreateFileDirectory(saveFile);
+        out.emplace(saveFile, "wb");
+        target = out->get();
+      });
+  out->Close(saveFile);
+}
+
+}  // namespace
+
 bool Utils::DecompressFile(const std::optional<std::string>& infile, const std::optional<std::string>& saveFile) {
   if (!infile || infile->empty() || !saveFile || saveFile->empty()) return false;
   try {
     File in(*infile, "rb");
-    CreateFileDirectory(*saveFile);
-    File out(*saveFile, "wb");
-    LzmaDecoder(LzmaMemoryLimit()).DecodeFile(in.get(), out.get());
-    out.Close(*saveFile);
+    DecodeInto(LzmaDecoder::FromFile(in.get()), *saveFile);
     return true;
   } catch (const std::exception& e) {
     std::cout << e.what() << std::endl;
@@ -204,10 +218,7 @@ bool Utils::DecompressMemory(const std::optional<std::span<const std::uint8_t>>&
   if (!comBytes) return false;
   try {
     if (!saveFile || saveFile->empty()) throw std::invalid_argument("DecompressMemory: no target file");
-    CreateFileDirectory(*saveFile);
-    File out(*saveFile, "wb");
-    LzmaDecoder(LzmaMemoryLimit()).DecodeMemory(*comBytes, out.get());
-    out.Close(*saveFile);
+    DecodeInto(LzmaDecoder::FromMemory(*comBytes), *saveFile);
     return true;
   } catch (const std::exception& e) {
     Log::Info(e.what());

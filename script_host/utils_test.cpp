@@ -112,6 +112,9 @@ TEST_F(UtilsTest, DecompressionFailuresReturnFalse) {
   EXPECT_FALSE(Global<bool>("memNil"));
   EXPECT_FALSE(Global<bool>("memNoTarget"));
   EXPECT_EQ(ReadBytes(root_ / "good.lzma"), good) << "the input is never touched";
+  EXPECT_FALSE(fs::exists(root_ / "props.out")) << "a bad header fails before the target is made";
+  EXPECT_FALSE(fs::exists(root_ / "huge.out"));
+  EXPECT_TRUE(fs::exists(root_ / "short.out")) << "a partly written target stays";
   EXPECT_NE(out.find("Memory usage limit reached"), std::string::npos) << "file errors go to standard output";
   EXPECT_TRUE(log.Contains(LogType::Log, "Memory usage limit reached")) << "memory errors go to the information log";
 }
