@@ -61,26 +61,47 @@ void LzmaDecoder::Decode(const Source& in, const Sink& out, const std::function<
   }
   stream.next_in = input.data();
   stream.avail_in = kHeaderSize;
+  // The declared size: -1 (all ones) when the stream ends with an end marker.
+  std::uint64_t declared = 0;
+  for (int i = 0; i < 8; ++i) declared |= static_cast<std::uint64_t>(input[5 + static_cast<std::size_t>(i)]) << (8 * i);
+  const bool sized = declared != ~std::uint64_t{0};
   r = lzma_code(&stream, LZMA_RUN);
   if (r != LZMA_OK && r != LZMA_STREAM_END) throw LzmaError(Describe(r));
   if (headerAccepted) headerAccepted();
 
+  // With a declared size the decode is done when that many bytes are out, whatever follows them.
+  // (liblzma then looks for an optional end marker, and whether trailing bytes make that an error
+  // depends on where its input buffers happen to end; stopping at the size keeps the result a
+  // property of the file alone.)
+  std::uint64_t produced = 0;
+  const auto pending = [&] { return static_cast<std::uint64_t>(stream.next_out - output.data()); };
+  const auto emit = [&] {
+    out(std::span<const std::uint8_t>(output.data(), static_cast<std::size_t>(pending())));
+    produced += pending();
+    stream.next_out = output.data();
+    stream.avail_out = output.size();
+  };
+  const auto sizeReached = [&] { return sized && produced + pending() >= declared; };
   bool eof = false;
   for (;;) {
-    if (r != LZMA_STREAM_END) {
-      if (stream.avail_in == 0 && !eof) {
-        const std::size_t n = in(input);
-        if (n == 0) eof = true;
-        stream.next_in = input.data();
-        stream.avail_in = n;
-      }
-      r = lzma_code(&stream, eof ? LZMA_FINISH : LZMA_RUN);
+    if (sizeReached()) {
+      emit();
+      return;
     }
-    if (stream.avail_out == 0 || r == LZMA_STREAM_END) {
-      out(std::span<const std::uint8_t>(output.data(), output.size() - stream.avail_out));
-      stream.next_out = output.data();
-      stream.avail_out = output.size();
+    if (stream.avail_in == 0 && !eof) {
+      const std::size_t n = in(input);
+      if (n == 0) eof = true;
+      stream.next_in = input.data();
+      stream.avail_in = n;
     }
+    if (sized) {
+      // Never past the declared size.
+      const std::uint64_t room = declared - produced - pending();
+      if (stream.avail_out > room) stream.avail_out = static_cast<std::size_t>(room);
+    }
+    r = lzma_code(&stream, eof ? LZMA_FINISH : LZMA_RUN);
+    if (sizeReached()) continue;
+    if (stream.avail_out == 0 || r == LZMA_STREAM_END) emit();
     if (r == LZMA_STREAM_END) return;
     if (r != LZMA_OK) throw LzmaError(Describe(r));
   }

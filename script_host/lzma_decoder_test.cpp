@@ -69,7 +69,6 @@ TEST_F(LzmaDecoderTest, DamagedInputFails) {
       {"truncated header", std::vector<std::uint8_t>(good.begin(), good.begin() + 7)},
       {"empty input", {}},
       {"huge dictionary", hugeDictionary},
-      {"declared size too small", WithSize(good, 1000)},
       {"declared size too large", WithSize(good, std::int64_t{1} << 40)},
   };
   for (const Case& c : cases) {
@@ -78,6 +77,16 @@ TEST_F(LzmaDecoderTest, DamagedInputFails) {
   }
   EXPECT_EQ(DecodeMemory(hugeDictionary), "error: Memory usage limit reached");
   EXPECT_EQ(DecodeMemory(badProperties), "error: Invalid LZMA properties");
+}
+
+TEST_F(LzmaDecoderTest, ADeclaredSizeEndsTheDecodeWhateverFollows) {
+  const std::string plain = SampleText(50000);
+  const auto lzma = XzLzma(root_, plain);
+  EXPECT_EQ(DecodeMemory(WithSize(lzma, 1000)), plain.substr(0, 1000));
+  EXPECT_EQ(DecodeMemory(WithSize(lzma, 0)), "");
+  auto trailing = WithSize(lzma, static_cast<std::int64_t>(plain.size()));
+  trailing.insert(trailing.end(), {0x30, 0x98, 0x88, 0xAA, 0x02});
+  EXPECT_EQ(DecodeMemory(trailing), plain) << "bytes after the declared size are not read";
 }
 
 TEST_F(LzmaDecoderTest, TheMemoryLimitIsASetting) {
