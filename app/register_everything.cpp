@@ -5,6 +5,7 @@
 #include "binding/bindings.h"
 #include "binding/modules/builtin_modules.h"
 #include "engine/assets/asset_classes.h"
+#include "engine/assets/stream_lua.h"
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
@@ -21,6 +22,7 @@
 #include "platform/platform_services_lua.h"
 #include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
+#include "script_host/script_utils_lua.h"
 #include "storage/storage_components.h"
 #include "storage/storage_download_lua.h"
 #include "storage/storage_files_lua.h"
@@ -50,6 +52,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
@@ -57,6 +60,8 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&RegisterPlatformBridgeLua);
   qz::lua::Bindings::Add(&qz::android::RegisterQZFakeAndroidLua);  // the fake Android side's controls
   qz::lua::Bindings::Add(&LuaUsage::RegisterScriptHostLua);
+  qz::lua::Bindings::Add(&LuaUsage::RegisterUtilsLua);
+  qz::lua::Bindings::Add(&LuaUsage::RegisterFileVersionControlLua);
   qz::lua::Bindings::Add(&RegisterFoundationLua);
   qz::lua::Bindings::Add(&RegisterNetPacketLua);
   qz::lua::Bindings::Add(&RegisterNetSocketLua);

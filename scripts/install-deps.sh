@@ -14,6 +14,8 @@ PACKAGES=(
   libsqlite3-dev libssl-dev openssl libpcre2-dev libpugixml-dev nlohmann-json3-dev
   # content delivery and archives
   libcurl4-openssl-dev libzip-dev zip unzip libcpp-httplib-dev
+  # stand-alone LZMA files (xz-utils makes the test data)
+  liblzma-dev xz-utils
   # images
   libstb-dev
   # time zones (local notification times are tested in a zone with daylight saving)
