@@ -1,10 +1,10 @@
 // LuaResAdapter, LuaResAdapterEx, their resource records and the AssetType enumerations for the
 // scripts.
-#include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
-
-#include "engine/scene_object.h"
 #include "binding/registry.h"
+#include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
+#include "engine/scene_object.h"
 #include "script_host/lua_res_adapter.h"
+#include "script_host/record_list_lua.h"
 #include "script_host/script_bridges_lua.h"
 
 namespace LuaUsage {
@@ -57,17 +57,27 @@ void RegisterLuaResAdapterLua(qz::lua::Registry& r) {
   Skeleton<SkeletonAssetEx>(ns, "SkeletonAssetEx");
 
   ns.Class<LuaResAdapter, Component>("LuaResAdapter")
-      .Field("refAudio", &LuaResAdapter::refAudio)
-      .Field("refTexture", &LuaResAdapter::refTexture)
-      .Field("refSprite", &LuaResAdapter::refSprite)
-      .Field("refSkeletonAsset", &LuaResAdapter::refSkeletonAsset)
-      .Field("refSceneObject", &LuaResAdapter::refSceneObject)
-      .Field("refFont", &LuaResAdapter::refFont);
+      .Property("refAudio", detail::RecordListGetter(&LuaResAdapter::refAudio),
+                detail::RecordListSetter(&LuaResAdapter::refAudio))
+      .Property("refTexture", detail::RecordListGetter(&LuaResAdapter::refTexture),
+                detail::RecordListSetter(&LuaResAdapter::refTexture))
+      .Property("refSprite", detail::RecordListGetter(&LuaResAdapter::refSprite),
+                detail::RecordListSetter(&LuaResAdapter::refSprite))
+      .Property("refSkeletonAsset", detail::RecordListGetter(&LuaResAdapter::refSkeletonAsset),
+                detail::RecordListSetter(&LuaResAdapter::refSkeletonAsset))
+      .Property("refSceneObject", detail::RecordListGetter(&LuaResAdapter::refSceneObject),
+                detail::RecordListSetter(&LuaResAdapter::refSceneObject))
+      .Property("refFont", detail::RecordListGetter(&LuaResAdapter::refFont),
+                detail::RecordListSetter(&LuaResAdapter::refFont));
   ns.Class<LuaResAdapterEx, Component>("LuaResAdapterEx")
-      .Field("refAudio", &LuaResAdapterEx::refAudio)
-      .Field("refTexture", &LuaResAdapterEx::refTexture)
-      .Field("refSprite", &LuaResAdapterEx::refSprite)
-      .Field("refSkeletonAsset", &LuaResAdapterEx::refSkeletonAsset)
+      .Property("refAudio", detail::RecordListGetter(&LuaResAdapterEx::refAudio),
+                detail::RecordListSetter(&LuaResAdapterEx::refAudio))
+      .Property("refTexture", detail::RecordListGetter(&LuaResAdapterEx::refTexture),
+                detail::RecordListSetter(&LuaResAdapterEx::refTexture))
+      .Property("refSprite", detail::RecordListGetter(&LuaResAdapterEx::refSprite),
+                detail::RecordListSetter(&LuaResAdapterEx::refSprite))
+      .Property("refSkeletonAsset", detail::RecordListGetter(&LuaResAdapterEx::refSkeletonAsset),
+                detail::RecordListSetter(&LuaResAdapterEx::refSkeletonAsset))
       .Field("refSceneObject", &LuaResAdapterEx::refSceneObject);
 }
 
