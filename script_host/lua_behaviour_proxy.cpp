@@ -8,12 +8,11 @@ namespace LuaUsage {
 
 namespace {
 
-// The table is copied first: the operation may reset or replace the group's table while it runs.
+// The operation may reset or replace the group's table while it runs: the call has the table on
+// the Lua stack by then and reads nothing of `slot` afterwards, so no copy is needed.
 template <class... A>
 void CallIfSet(const qz::lua::LuaTable& slot, std::string_view operation, A... args) {
-  if (slot.IsNil()) return;
-  const qz::lua::LuaTable table = slot;
-  table.CallMethod(operation, args...);
+  if (!slot.IsNil()) slot.CallMethod(operation, args...);
 }
 
 }  // namespace
