@@ -37,9 +37,12 @@ class BridgeTest : public ScriptHostTest {
     RegisterScriptHostComponents();
     vm_ = LuaEnvManager::Instance()->LuaEnv();
   }
+  // The VM is closed at the end: a script-held handler whose receive function is a script function
+  // of the same VM keeps that VM alive (a cycle only closing breaks).
   void TearDown() override {
-    vm_.reset();
+    std::shared_ptr<qz::lua::Vm> vm = std::move(vm_);
     ScriptHostTest::TearDown();
+    if (vm) vm->Close();
   }
 
   void Run(const std::string& code) { vm_->DoString(code); }
