@@ -1,7 +1,8 @@
 // 1,000 LuaBehaviourProxy components whose update tables have OnFrame, against calling the same
 // 1,000 Lua functions with a bare lua_pcall each. Two candidates: the proxies' update moment
 // alone (what the proxy adds to a call), and a whole engine frame with the proxies in it (what a
-// frame costs the game). Also counts heap allocations per forwarded call, both by operator new and
+// frame costs the game), and the binder's own call by name of the same 1,000 table operations
+// as a second baseline. Also counts heap allocations per forwarded call, both by operator new and
 // by the VM's allocator.
 #include <lua.hpp>
 
@@ -82,6 +83,7 @@ struct World {
       auto proxy = Engine::Get().CreateObject("P")->AddComponent<LuaBehaviourProxy>();
       proxy->SetProxyUpdate(tables.Get<qz::lua::LuaTable>(i), true, false, false);
       proxies.push_back(proxy.Get());
+      updateTables.push_back(proxy->_ProxyUpdate);
       // The baseline's refs: the table and its function.
       lua_getglobal(L, "Tables");
       lua_rawgeti(L, -1, i);
@@ -96,6 +98,9 @@ struct World {
   void UpdateMoments() {
     for (LuaBehaviourProxy* p : proxies) p->Update();
   }
+  void CallMethods() {
+    for (const qz::lua::LuaTable& t : updateTables) t.CallMethod("OnFrame");
+  }
   void RawCalls() {
     for (int i = 0; i < kProxies; ++i) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, functionRefs[i]);
@@ -108,6 +113,7 @@ struct World {
   lua_State* L = nullptr;
   CountingAlloc counting;
   std::vector<LuaBehaviourProxy*> proxies;
+  std::vector<qz::lua::LuaTable> updateTables;
   std::vector<int> functionRefs;
   std::vector<int> tableRefs;
 };
@@ -130,6 +136,14 @@ void BM_EngineFrameWithProxies(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameWithProxies);
 
+// The binder's call of a table's operation by name, without the proxies: what the proxies add is
+// the difference to BM_ProxyUpdateMoments.
+void BM_BinderCallMethod1000(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) w.CallMethods();
+}
+BENCHMARK(BM_BinderCallMethod1000);
+
 void BM_RawPcall1000(benchmark::State& state) {
   World& w = TheWorld();
   for (auto _ : state) w.RawCalls();
@@ -137,6 +151,7 @@ void BM_RawPcall1000(benchmark::State& state) {
 BENCHMARK(BM_RawPcall1000);
 
 QZ_BENCH_COST_GOAL(proxy_onframe_1k_vs_pcall, "BM_ProxyUpdateMoments", "BM_RawPcall1000", "<=", 1.3);
+QZ_BENCH_COST_GOAL(proxy_onframe_1k_vs_binder_call, "BM_ProxyUpdateMoments", "BM_BinderCallMethod1000", "<=", 1.3);
 QZ_BENCH_COST_GOAL(proxy_frame_1k_vs_pcall, "BM_EngineFrameWithProxies", "BM_RawPcall1000", "<=", 1.3);
 
 // Allocations per forwarded call, after a warm-up frame.
