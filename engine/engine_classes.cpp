@@ -1,5 +1,6 @@
 #include "engine/engine_classes.h"
 
+#include "engine/animation_event_player.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
 #include "engine/field_codec.h"
@@ -33,6 +34,7 @@ void RegisterEngineClasses() {
   // Every object has one; it is found by name but never added.
   ComponentRegistry::RegisterLookupOnly<Transform>("Transform");
   Camera::RegisterComponent();
+  AnimationEventPlayer::RegisterComponent();
 }
 
 }  // namespace qz::engine

@@ -192,7 +192,14 @@ namespace {
 // Whether a component answers to a class name (see GetComponentByName).
 std::function<bool(const Component&)> ClassTest(std::string_view className) {
   if (auto cls = ComponentRegistry::Find(std::string(className))) return cls->is;
-  return [name = std::string(className)](const Component& c) { return c.className() == name; };
+  // Not one registered class: an exact class name, or a bare name that several namespaces share
+  // ("EventCenter"), which answers for any of them.
+  return [name = std::string(className)](const Component& c) {
+    const std::string& own = c.className();
+    if (own == name) return true;
+    return name.find('.') == std::string::npos && own.size() > name.size() &&
+           own.compare(own.size() - name.size(), name.size(), name) == 0 && own[own.size() - name.size() - 1] == '.';
+  };
 }
 
 // The transform counts as the object's first component.

@@ -133,7 +133,9 @@ class SceneObject final : public Object {
   }
   // By class name: a registered class (component_registry.h, namespace optional) matches its own
   // components and those of classes derived from it; a name nobody registered matches components
-  // attached under that name. Live components only; null / empty when none.
+  // attached under that name; a bare name that classes of several namespaces share
+  // ("EventCenter") matches a component of any of them. Live components only; null / empty when
+  // none.
   // The first such component of this object.
   Handle<Component> GetComponentByName(std::string_view className) const;
   // Every such component of this object, in order.

@@ -11,6 +11,7 @@
 #include "binding/registry.h"
 #include "script_host/lua_env.h"
 #include "script_host/lua_env_manager.h"
+#include "script_host/script_bridges_lua.h"
 #include "script_host/script_executor.h"
 #include "script_host/sync_thread_invoke.h"
 
@@ -43,6 +44,13 @@ void RegisterScriptHostLua(qz::lua::Registry& r) {
                                              }))
       .Method("Tick", &LuaEnv::Tick)
       .Property("Global", &LuaEnv::Global);
+
+  RegisterEngineBridgesLua(r);
+  RegisterSceneHoldersLua(r);
+  RegisterLuaResAdapterLua(r);
+  RegisterLuaDownLoadHandlerLua(r);
+  RegisterLuaGameAdapterLua(r);
+  RegisterTweenMethodsHolderLua(r);
 }
 
 }  // namespace LuaUsage

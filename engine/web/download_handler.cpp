@@ -1,5 +1,7 @@
 #include "engine/web/download_handler.h"
 
+#include <algorithm>
+
 namespace qz::engine {
 
 std::vector<std::uint8_t> DownloadHandler::data() const {
@@ -37,6 +39,17 @@ void DownloadHandler::Reset() {
   received_.store(0);
   content_length_.store(0);
   done_.store(false);
+}
+
+bool DownloadHandlerScript::ReceiveData(std::span<const std::uint8_t> chunk) {
+  if (buffer_.empty()) return ReceiveData(chunk, chunk.size());
+  while (!chunk.empty()) {
+    const std::size_t n = std::min(chunk.size(), buffer_.size());
+    std::copy_n(chunk.begin(), n, buffer_.begin());
+    chunk = chunk.subspan(n);
+    if (!ReceiveData(std::span<const std::uint8_t>(buffer_), n)) return false;
+  }
+  return true;
 }
 
 std::shared_ptr<Texture2D> DownloadHandlerTexture::texture() const {

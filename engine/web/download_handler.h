@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -75,10 +76,30 @@ class DownloadHandlerTexture : public DownloadHandler {
   std::shared_ptr<Texture2D> texture_;
 };
 
-// Base of handlers that take each chunk on the main thread.
+// Base of handlers that take each chunk on the main thread. Made with a buffer size, it copies the
+// body into one buffer allocated up front and hands it over piece by piece: each piece is at most
+// the buffer's size, and only its first dataLength bytes are valid (the buffer serves the next piece
+// too). Made without one, each chunk is handed over as the transfer received it. It keeps no body:
+// data() stays empty.
 class DownloadHandlerScript : public DownloadHandler {
  public:
+  DownloadHandlerScript() = default;
+  // A buffer of `bufferSize` bytes (0: no buffer).
+  explicit DownloadHandlerScript(std::size_t bufferSize) : buffer_(bufferSize) {}
+
   bool receivesOnMainThread() const override { return true; }
+  // Cuts the chunk into pieces of at most the buffer's size and passes each to the two-argument
+  // ReceiveData; stops at the first false.
+  bool ReceiveData(std::span<const std::uint8_t> chunk) override;
+  std::size_t bufferSize() const { return buffer_.size(); }
+
+ protected:
+  // One piece of the body: `data` is the whole buffer (or the received chunk when there is no
+  // buffer), of which the first `dataLength` bytes are valid. False stops the transfer.
+  virtual bool ReceiveData(std::span<const std::uint8_t> data, std::size_t dataLength) { return true; }
+
+ private:
+  std::vector<std::uint8_t> buffer_;
 };
 
 }  // namespace qz::engine
