@@ -1,5 +1,6 @@
 #include "engine/instantiate.h"
 
+#include <deque>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -34,7 +35,8 @@ class ClassCache {
   }
 
  private:
-  std::vector<std::pair<const std::type_info*, std::optional<ComponentClass>>> entries_;
+  // A deque: the copies keep pointers to these entries while more are added.
+  std::deque<std::pair<const std::type_info*, std::optional<ComponentClass>>> entries_;
 };
 
 }  // namespace

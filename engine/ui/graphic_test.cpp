@@ -7,7 +7,9 @@
 #include "engine/assets/shader.h"
 #include "engine/math/math_test_support.h"
 #include "engine/ui/base_mesh_effect.h"
+#include "engine/instantiate.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_test_support.h"
 
 namespace qz::engine {
@@ -158,6 +160,30 @@ TEST_F(GraphicTest, TheMaterialFallsBackToTheSharedDefault) {
   EXPECT_EQ(a->material(), mine);
   EXPECT_EQ(a->mainTexture(), Graphic::whiteTexture());
   EXPECT_EQ(Graphic::whiteTexture()->GetPixel(0, 0), (Color32{255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace qz::engine
+
+namespace qz::engine {
+namespace {
+
+// A copy of an interface tree: the rectangle, the graphics and their values come along.
+TEST_F(GraphicTest, InstantiateCopiesRectanglesAndGraphics) {
+  go->AddComponent<Graphic>()->SetColor(Color(1, 0, 0, 1));
+  auto& r = static_cast<RectTransform&>(go->transform());
+  r.SetSizeDelta({30, 40});
+  r.SetPivot({0, 1});
+  ObjectHandle label = Engine::Get().CreateObject("Label");
+  label->SetParent(go, false);
+  label->AddComponent<Text>()->SetText("hi");
+  ObjectHandle copy = Instantiate(go, canvas, false);
+  auto* cr = dynamic_cast<RectTransform*>(&copy->transform());
+  ASSERT_NE(cr, nullptr);
+  EXPECT_EQ(cr->sizeDelta(), Vector2(30, 40));
+  EXPECT_EQ(cr->pivot(), Vector2(0, 1));
+  EXPECT_EQ(Color32(copy->GetComponent<Graphic>()->color()), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(copy->transform().Find("Label")->gameObject()->GetComponent<Text>()->text(), "hi");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 namespace qz::engine {
@@ -196,7 +199,57 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     const std::int64_t du = static_cast<std::int64_t>(std::llround(pu.dx * tw * 65536.0));
     const std::int64_t dv = static_cast<std::int64_t>(std::llround(pv.dx * th * 65536.0));
     const std::int64_t maxU = tw - 1, maxV = th - 1;
-    for (std::int64_t x = lo; x <= hi; ++x, uf += du, vf += dv) {
+    std::int64_t x = lo;
+#if defined(__SSE2__)
+    // Four pixels at a time, in 16-bit lanes: the same integer steps as Blend, so the pixels are
+    // the same with or without it.
+    if (!modulateRgb) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i c128 = _mm_set1_epi16(128);
+      const __m128i c255 = _mm_set1_epi16(255);
+      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+      const __m128i va = _mm_set1_epi32(flatColor.a);
+      const __m128i c128x32 = _mm_set1_epi32(128);
+      for (; x + 3 <= hi; x += 4) {
+        alignas(16) std::uint32_t t[4];
+        if (dv == 0) {  // v constant along the row (an upright quad): one texture row
+          const Color32* texRow = texels + std::clamp<std::int64_t>(vf >> 16, 0, maxV) * tw;
+          for (int k = 0; k < 4; ++k, uf += du) {
+            t[k] = std::bit_cast<std::uint32_t>(texRow[std::clamp<std::int64_t>(uf >> 16, 0, maxU)]);
+          }
+        } else {
+          for (int k = 0; k < 4; ++k, uf += du, vf += dv) {
+            const std::int64_t tx = std::clamp<std::int64_t>(uf >> 16, 0, maxU);
+            const std::int64_t ty = std::clamp<std::int64_t>(vf >> 16, 0, maxV);
+            t[k] = std::bit_cast<std::uint32_t>(texels[static_cast<std::size_t>(ty * tw + tx)]);
+          }
+        }
+        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
+        __m128i alpha = _mm_srli_epi32(s, 24);
+        if (flatColor.a != 255) {  // texel alpha x vertex alpha / 255, rounded
+          __m128i m = _mm_add_epi32(_mm_mullo_epi16(alpha, va), c128x32);
+          alpha = _mm_srli_epi32(_mm_add_epi32(m, _mm_srli_epi32(m, 8)), 8);
+        }
+        const __m128i packed = _mm_packs_epi32(alpha, alpha);
+        const __m128i a16 = _mm_unpacklo_epi16(packed, packed);
+        const __m128i a01 = _mm_unpacklo_epi32(a16, a16);
+        const __m128i a23 = _mm_unpackhi_epi32(a16, a16);
+        // The source's alpha byte as 255 gives a + dst.a x (255 - a) / 255 in the alpha lane.
+        const __m128i s2 = _mm_or_si128(s, opaque);
+        __m128i* out = reinterpret_cast<__m128i*>(row + x);
+        const __m128i d = _mm_loadu_si128(out);
+        const auto lanes = [&](__m128i sv, __m128i dv16, __m128i av) {
+          __m128i r = _mm_add_epi16(_mm_mullo_epi16(sv, av), _mm_mullo_epi16(dv16, _mm_sub_epi16(c255, av)));
+          r = _mm_add_epi16(r, c128);
+          return _mm_srli_epi16(_mm_add_epi16(r, _mm_srli_epi16(r, 8)), 8);
+        };
+        const __m128i lo2 = lanes(_mm_unpacklo_epi8(s2, zero), _mm_unpacklo_epi8(d, zero), a01);
+        const __m128i hi2 = lanes(_mm_unpackhi_epi8(s2, zero), _mm_unpackhi_epi8(d, zero), a23);
+        _mm_storeu_si128(out, _mm_packus_epi16(lo2, hi2));
+      }
+    }
+#endif
+    for (; x <= hi; ++x, uf += du, vf += dv) {
       const std::int64_t tx = std::clamp<std::int64_t>(uf >> 16, 0, maxU);
       const std::int64_t ty = std::clamp<std::int64_t>(vf >> 16, 0, maxV);
       Color32 src = texels[static_cast<std::size_t>(ty * tw + tx)];

@@ -7,7 +7,8 @@
 //   never both draw a pixel on it and leave no gap. Either winding is drawn.
 // - Colour and uv are interpolated affinely (no perspective) from the vertices; the texture is
 //   sampled at the nearest texel (uv 0..1 across the texture, clamped at its border; row 0 is
-//   the bottom, like uv v = 0); texel x vertex colour, in bytes rounded to nearest.
+//   the bottom, like uv v = 0); texel x vertex colour, in bytes rounded to nearest. With one
+//   colour for the whole triangle (every image) texels are stepped along a row in 1/65536 texel.
 // - Blending is source-over in 8 bits: out = (src x a + dst x (255 - a)) / 255 rounded, per
 //   channel, alpha the same way (a + dst.a x (255 - a) / 255).
 // The buffer is row by row from the bottom row up (pixel (0, 0) is the lower-left corner).

@@ -112,6 +112,19 @@ TEST(RasterizerTest, TexturesAreSampledAtTheNearestTexel) {
   Rasterizer tinted(4, 4, kBlack);
   Quad(tinted, 0, 0, 4, 4, {128, 255, 255, 255}, &t);
   EXPECT_EQ(tinted.at(0, 0), (Color32{128, 0, 0, 255}));
+  // A faded vertex colour fades the texel's alpha: 128 / 255 of red, then of the half-white texel.
+  Rasterizer faded(4, 4, kBlack);
+  Quad(faded, 0, 0, 4, 4, {255, 255, 255, 128}, &t);
+  EXPECT_EQ(faded.at(0, 0), (Color32{128, 0, 0, 255}));
+  EXPECT_EQ(faded.at(3, 3), (Color32{64, 64, 64, 255}));
+  EXPECT_EQ(faded.at(3, 0), (Color32{0, 128, 0, 255}));
+  // A five-pixel row: four go together, the fifth alone; both ways give the same pixel.
+  Rasterizer wide(5, 1, kBlack);
+  Quad(wide, 0, 0, 5, 1, {255, 255, 255, 128}, &t);
+  EXPECT_EQ(wide.at(0, 0), wide.at(1, 0));
+  EXPECT_EQ(wide.at(3, 0), wide.at(4, 0));
+  EXPECT_EQ(wide.at(4, 0), (Color32{64, 64, 64, 255})) << "the centre row samples the top texels";
+  EXPECT_EQ(wide.at(0, 0), (Color32{0, 0, 128, 255}));
 }
 
 TEST(RasterizerTest, OutsideOrDegenerateTrianglesDrawNothing) {
