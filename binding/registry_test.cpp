@@ -358,6 +358,15 @@ TEST_F(Registry_, OptionalObjectResultIsCopiedIntoLua) {
   EXPECT_EQ(Eval("Geo.MaybeSquare(false)"), "nil");
 }
 
+// Bound objects returned in a vector are Lua's own copies, not pointers into the temporary.
+TEST_F(Registry_, VectorOfObjectsResultIsCopiedIntoLua) {
+  Registry r(*vm_);
+  r.Namespace("Geo").Function("Squares", [] { return std::vector<Square>{Square(2), Square(3)}; });
+  vm_->DoString("l = Geo.Squares(); collectgarbage(); junk = {} for i = 1, 100 do junk[i] = Geo.Square(i) end");
+  EXPECT_EQ(Eval("#l"), "2");
+  EXPECT_EQ(Eval("l[1]:Describe() .. ' ' .. l[2]:Describe()"), "square 2 square 3");
+}
+
 TEST_F(Registry_, UnregisteredClassStillTravels) {
   struct Hidden {
     int v = 5;

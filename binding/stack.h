@@ -225,6 +225,20 @@ struct Stack<std::vector<T>> {
       lua_rawseti(L, -2, i++);
     }
   }
+  // A returned vector is a temporary: bound objects in it move into Lua (each its own copy)
+  // instead of being pushed as pointers into elements about to die.
+  static void Push(lua_State* L, std::vector<T>&& v) {
+    if constexpr (std::is_class_v<T>) {
+      lua_createtable(L, static_cast<int>(v.size()), 0);
+      lua_Integer i = 1;
+      for (auto& e : v) {
+        Stack<T>::Push(L, std::move(e));
+        lua_rawseti(L, -2, i++);
+      }
+    } else {
+      Push(L, static_cast<const std::vector<T>&>(v));
+    }
+  }
   static int Match(lua_State* L, int idx) { return lua_istable(L, idx) ? kNear : kNoMatch; }
   static std::vector<T> Get(lua_State* L, int idx) {
     idx = lua_absindex(L, idx);
