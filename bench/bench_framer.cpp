@@ -18,20 +18,12 @@
 #include "net/qz_fetch_package.h"
 #include "net/qz_message_cache.h"
 
+// Every allocation of the program is counted, so the passes below can check what they allocate.
+#include "bench/allocation_counter.h"
+
 namespace {
-
-std::atomic<long long> g_allocations{0};
-
+using bench_support::g_allocations;
 }  // namespace
-
-// Every allocation of the program goes through here, so the framing pass below can count them.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -26,19 +26,12 @@
 #include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
 
+// Every allocation of the program is counted, so the passes below can check what they allocate.
+#include "bench/allocation_counter.h"
+
 namespace {
-
-std::atomic<long long> g_allocations{0};
-
+using bench_support::g_allocations;
 }  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -14,16 +14,16 @@
 #include "engine/engine.h"
 #include "engine/engine_lua.h"
 #include "engine/log.h"
-#include "engine/web/loopback_server_test_support.h"
+#include "engine/web/web_script_test_support.h"
 
 namespace qz::engine {
 void RegisterAssetsLua(qz::lua::Registry& r);
 namespace {
 
-class WebLuaTest : public ::testing::Test {
+class WebLuaTest : public testing::WebScriptTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    WebScriptTest::SetUp();
     auto& s = server_.server();
     s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("X-Extra", "yes");
@@ -60,39 +60,9 @@ class WebLuaTest : public ::testing::Test {
       const auto png = t.EncodeToPNG();
       res.set_content(std::string(png.begin(), png.end()), "image/png");
     });
-    qz::lua::Bindings::Add(&RegisterEngineLua);
     qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterWebLua);
-    vm_ = qz::lua::Vm::Create();
-    vm_->SetGlobal("BASE", server_.Url(""));
+    StartVm();
   }
-  void TearDown() override {
-    vm_->Close();
-    server_.Release();
-    Engine::Reset();
-  }
-  void Run(const std::string& code) {
-    try {
-      vm_->DoString(code);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-  }
-  // Steps frames until the Lua expression is true; false after 10 s of real time.
-  bool StepUntil(const std::string& expr) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      vm_->DoString("__done = (" + expr + ") and true or false");
-      if (vm_->Globals().Get<bool>("__done")) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Engine::Get().Step(0.01f);
-      std::this_thread::yield();
-    }
-  }
-
-  testing::LoopbackServer server_;
-  std::shared_ptr<qz::lua::Vm> vm_;
-  LogCapture capture_;
 };
 
 TEST_F(WebLuaTest, GetCompletesWithStatusBodyAndHeaders) {
