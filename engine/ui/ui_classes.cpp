@@ -3,9 +3,11 @@
 #include "engine/component_registry.h"
 #include "engine/field_codec.h"
 #include "engine/ui/base_mesh_effect.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
@@ -117,6 +119,14 @@ void RegisterEngineUiClasses() {
       .Field("flexibleHeight", &LayoutElement::flexible_height)
       .Field("layoutPriority", &LayoutElement::layout_priority);
   ComponentRegistry::RegisterLookupOnly<BaseMeshEffect>("BaseMeshEffect");
+  {
+    auto b = ComponentRegistry::Register<EventSystem>("EventSystem");
+    Prop(b, "pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold);
+  }
+  {
+    auto b = ComponentRegistry::Register<Button>("Button");
+    Prop(b, "interactable", &Button::interactable, &Button::SetInteractable);
+  }
 
   CanvasUpdateRegistry::Install();
   InstallScreenComposite();

@@ -1,6 +1,6 @@
 // Start-up registration of the interface model: the component classes (RectTransform, Canvas,
-// CanvasScaler, Graphic, MaskableGraphic, Image, RawImage, Text, LayoutElement; BaseMeshEffect for
-// lookups) with their scene fields, the enums of those fields, and the frame phases
+// CanvasScaler, Graphic, MaskableGraphic, Image, RawImage, Text, LayoutElement, EventSystem, Button;
+// BaseMeshEffect for lookups) with their scene fields, the enums of those fields, and the frame phases
 // (CanvasUpdateRegistry::Install), and the screen picture's provider (screen_composite.h). Call once at start (RegisterEverything); again changes nothing.
 //
 // Scene fields (names as the scripts' properties): RectTransform anchorMin, anchorMax, pivot,
@@ -11,7 +11,8 @@
 // bytes), material, raycastTarget; MaskableGraphic maskable; Image sprite; RawImage texture,
 // uvRect; Text text, font, fontSize, alignment (UpperLeft .. LowerRight), lineSpacing,
 // supportRichText; LayoutElement ignoreLayout, minWidth, minHeight, preferredWidth,
-// preferredHeight, flexibleWidth, flexibleHeight, layoutPriority.
+// preferredHeight, flexibleWidth, flexibleHeight, layoutPriority; EventSystem pixelDragThreshold;
+// Button interactable.
 #pragma once
 
 namespace qz::lua {

@@ -15,6 +15,7 @@
 #include "engine/ui/base_mesh_effect.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system_lua.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
@@ -282,6 +283,8 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterRectTransformLua(r);
   RegisterCanvasLua(r);
   RegisterGraphicLua(r);
+  RegisterEventSystemLua(r);
+  RegisterButtonLua(r);
 }
 
 }  // namespace qz::engine
