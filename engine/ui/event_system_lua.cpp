@@ -35,10 +35,6 @@ void RegisterEventSystemLua(qz::lua::Registry& r) {
       .Property("isValid", &R::isValid)
       .Method("Clear", [](R& x) { x = R{}; });
 
-  r.Namespace("PointerEventData")
-      .Enum<Data::InputButton>("InputButton", {{"Left", Data::InputButton::Left},
-                                               {"Right", Data::InputButton::Right},
-                                               {"Middle", Data::InputButton::Middle}});
   auto objectProp = [](ObjectHandle Data::*m) {
     return std::make_pair([m](const Data& d) { return d.*m; },
                           [m](Data& d, std::optional<ObjectHandle> o) { d.*m = o.value_or(ObjectHandle()); });
@@ -75,6 +71,10 @@ void RegisterEventSystemLua(qz::lua::Registry& r) {
       .Property("rawPointerPress", rawPress.first, rawPress.second)
       .Property("pointerDrag", drag.first, drag.second)
       .Method("IsPointerMoving", &Data::IsPointerMoving);
+  r.Namespace("PointerEventData")
+      .Enum<Data::InputButton>("InputButton", {{"Left", Data::InputButton::Left},
+                                               {"Right", Data::InputButton::Right},
+                                               {"Middle", Data::InputButton::Middle}});
 
   using E = EventSystem;
   r.Class<E, Component>("EventSystem")
