@@ -11,5 +11,7 @@ namespace qz::engine {
 void RegisterEventSystemLua(qz::lua::Registry& r);
 // Button (+ Button.ButtonClickedEvent), UnityEvent.
 void RegisterButtonLua(qz::lua::Registry& r);
+// Toggle, ToggleGroup, ToggleEvent.
+void RegisterToggleLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine

@@ -14,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_composite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 
 namespace qz::engine {
 
@@ -126,6 +128,16 @@ void RegisterEngineUiClasses() {
   {
     auto b = ComponentRegistry::Register<Button>("Button");
     Prop(b, "interactable", &Button::interactable, &Button::SetInteractable);
+  }
+  {
+    auto b = ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
+    Prop(b, "allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::SetAllowSwitchOff);
+  }
+  {
+    auto b = ComponentRegistry::Register<Toggle>("Toggle");
+    Prop(b, "isOn", &Toggle::isOn, &Toggle::SetIsOn);
+    Prop(b, "interactable", &Toggle::interactable, &Toggle::SetInteractable);
+    Prop(b, "group", &Toggle::groupHandle, &Toggle::SetGroupHandle);
   }
 
   CanvasUpdateRegistry::Install();

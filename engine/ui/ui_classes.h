@@ -1,5 +1,6 @@
 // Start-up registration of the interface model: the component classes (RectTransform, Canvas,
-// CanvasScaler, Graphic, MaskableGraphic, Image, RawImage, Text, LayoutElement, EventSystem, Button;
+// CanvasScaler, Graphic, MaskableGraphic, Image, RawImage, Text, LayoutElement, EventSystem, Button,
+// Toggle, ToggleGroup;
 // BaseMeshEffect for lookups) with their scene fields, the enums of those fields, and the frame phases
 // (CanvasUpdateRegistry::Install), and the screen picture's provider (screen_composite.h). Call once at start (RegisterEverything); again changes nothing.
 //
@@ -12,7 +13,7 @@
 // uvRect; Text text, font, fontSize, alignment (UpperLeft .. LowerRight), lineSpacing,
 // supportRichText; LayoutElement ignoreLayout, minWidth, minHeight, preferredWidth,
 // preferredHeight, flexibleWidth, flexibleHeight, layoutPriority; EventSystem pixelDragThreshold;
-// Button interactable.
+// Button interactable; ToggleGroup allowSwitchOff; Toggle isOn, interactable, group.
 #pragma once
 
 namespace qz::lua {

@@ -285,6 +285,7 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterGraphicLua(r);
   RegisterEventSystemLua(r);
   RegisterButtonLua(r);
+  RegisterToggleLua(r);
 }
 
 }  // namespace qz::engine
