@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
@@ -79,6 +80,13 @@ class Refuser : public Component, public CanvasRaycastFilter {
 class Thrower : public Component, public IPointerDownHandler {
  public:
   void OnPointerDown(PointerEventData&) override { throw std::runtime_error("handler failed"); }
+};
+
+// Destroys its own object when pressed.
+class SelfDestroyer : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  void OnPointerDown(PointerEventData&) override { Engine::Get().DestroyImmediate(Handle<Object>::From(gameObject().Get())); }
+  void OnPointerUp(PointerEventData&) override { ADD_FAILURE() << "a destroyed object got its up"; }
 };
 
 class EventSystemTest : public UiTest {
@@ -158,6 +166,52 @@ TEST_F(EventSystemTest, RaycastResultGivesTheWorldPointOnTheRectangle) {
   EXPECT_EQ(r.worldPosition, (Vector3{970, 530, 0}));
   EXPECT_EQ(r.screenPosition, (Vector2{970, 530}));
   EXPECT_FALSE(r.eventCamera) << "an overlay canvas has no event camera";
+}
+
+TEST_F(EventSystemTest, ACameraCanvasIsHitThroughItsCameraAndTheOverlayStaysOnTop) {
+  ObjectHandle camObject = Engine::Get().CreateObject("Camera");
+  auto cam = camObject->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  camObject->transform().SetPosition({0, 0, -10});
+  RectTransform& world = NewRect("CameraCanvas");
+  auto worldCanvas = world.gameObject()->AddComponent<Canvas>();
+  worldCanvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+  worldCanvas->SetWorldCamera(cam);
+  worldCanvas->SetSortingOrder(5);  // a higher order does not lift it over an overlay
+  Box("Seen", {0, 0}, {200, 200}, &world);
+  Box("Front", {200, 0});  // overlay, x 1110..1210
+  Frame();
+
+  RaycastResult r = EventSystem::Raycast({1000, 540});
+  ASSERT_TRUE(r.isValid());
+  EXPECT_EQ(r.gameObject->name(), "Seen");
+  EXPECT_EQ(r.eventCamera.Get(), cam.Get());
+  EXPECT_NEAR(r.worldPosition.z, 90, 1e-3) << "on the canvas plane, planeDistance in front of the camera";
+  EXPECT_EQ(Hit({1150, 540}), "Front");
+  EXPECT_EQ(Hit({1040, 540}), "Seen");
+
+  auto drag = Record<DragRecorder>(world, "w");  // the canvas object itself handles the drag
+  In().Press(1000, 540);
+  Frame();
+  In().Move(1000, 600);
+  Frame();
+  EXPECT_EQ(drag->lastDrag.pressEventCamera(), cam.Get());
+}
+
+TEST_F(EventSystemTest, AnObjectDestroyedByItsHandlerIsDroppedFromThePointer) {
+  RectTransform& parent = Box("Parent", {0, 0}, {400, 400});
+  RectTransform& doomed = Box("Doomed", {0, 0}, {100, 100}, &parent);
+  doomed.gameObject()->AddComponent<SelfDestroyer>();
+  Record<HoverRecorder>(doomed, "doomed");
+  Record<ClickRecorder>(parent, "parent");
+  Frame();
+  In().Press(960, 540);
+  Frame();
+  In().Release();
+  Frame();
+  // The parent is under the pointer now: it gets no up (it was not pressed) and no click.
+  EXPECT_THAT(*log_, ::testing::ElementsAre("doomed:enter"));
 }
 
 TEST_F(EventSystemTest, ClickSequenceAndSmallMovesKeepTheClick) {
