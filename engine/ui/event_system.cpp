@@ -48,8 +48,11 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
   hook_.Remove();
   Forget(this);
-  // Pointers held over a disabled system start afresh when it comes back.
+  // A pointer held while the system goes off is let go without a click, so no handler is left
+  // believing a press or drag still runs; it starts afresh when the system comes back.
+  auto held = std::move(pointers_);
   pointers_.clear();
+  for (auto& [id, e] : held) Release(*e, false);
   hovered_.clear();
 }
 

@@ -14,6 +14,7 @@
 //   release: up to the pressed object; click when the nearest click handler under the pointer is
 //            still the pressed object and no drag took it; else drop to the nearest drop handler
 //            under a dragging pointer; end-drag; then exit from everything entered.
+// Disabling the system lets go of held pointers: up, end-drag and exit, with no click or drop.
 // Scroll events go to the nearest scroll handler under a pointer with a scroll delta (the input
 // queue has no wheel yet, so only SendScroll makes them).
 //

@@ -398,6 +398,26 @@ TEST_F(EventSystemTest, ButtonClicksOnlyWhileInteractable) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, DisablingTheSystemMidDragEndsTheDragWithoutAClick) {
+  RectTransform& list = Box("List", {0, 0}, {400, 400});
+  RectTransform& cell = Box("Cell", {0, 0}, {100, 100}, &list);
+  Record<DragRecorder>(list, "list");
+  Record<HoverRecorder>(cell, "cell");
+  Record<ClickRecorder>(cell, "cell");
+  Frame();
+  In().Press(960, 540);
+  Frame();
+  In().Move(960, 560);
+  Frame();
+  log_->clear();
+  EventSystem::current()->SetEnabled(false);
+  EXPECT_THAT(*log_, ::testing::ElementsAre("list:end", "cell:exit"));
+  log_->clear();
+  In().Release();
+  Frame();
+  EXPECT_TRUE(log_->empty());
+}
+
 TEST_F(EventSystemTest, WithoutAnEnabledEventSystemNothingIsSent) {
   RectTransform& b = Box("Button", {0, 0});
   Record<ClickRecorder>(b, "b");
