@@ -418,6 +418,22 @@ TEST_F(EventSystemTest, DisablingTheSystemMidDragEndsTheDragWithoutAClick) {
   EXPECT_TRUE(log_->empty());
 }
 
+TEST_F(EventSystemTest, TwoPointersPressAndClickOnTheirOwn) {
+  RectTransform& a = Box("A", {-200, 0});
+  RectTransform& b = Box("B", {200, 0});
+  Record<ClickRecorder>(a, "a");
+  Record<ClickRecorder>(b, "b");
+  Frame();
+  In().Press(760, 540, 0);
+  In().Press(1160, 540, 1);
+  Frame();
+  In().Release(1);
+  Frame();
+  In().Release(200, 200, 0);  // off A: no click for pointer 0
+  Frame();
+  EXPECT_THAT(*log_, ::testing::ElementsAre("a:down", "b:down", "b:up", "b:click", "a:up"));
+}
+
 TEST_F(EventSystemTest, WithoutAnEnabledEventSystemNothingIsSent) {
   RectTransform& b = Box("Button", {0, 0});
   Record<ClickRecorder>(b, "b");
