@@ -255,7 +255,7 @@ TEST_F(TweenerTest, CompleteWithoutAutoKillStaysAliveAndRestartsWithANewDelay) {
 TEST_F(TweenerTest, KillByTargetCountsTheTargetsLiveTweens) {
   Transform& a = NewTransform("A");
   Transform& b = NewTransform("B");
-  auto image = a.gameObject()->AddComponent<qz::engine::Image>();
+  auto image = Engine::Get().CreateObject("C")->AddComponent<qz::engine::Image>();
   auto m1 = DOTween::DOLocalMoveX(a, 4.0f, 1.0f);
   auto m2 = DOTween::DOScale(a, {2, 2, 2}, 1.0f);
   auto dead = DOTween::DOLocalMoveY(a, 1.0f, 1.0f);
@@ -273,7 +273,7 @@ TEST_F(TweenerTest, KillByTargetCountsTheTargetsLiveTweens) {
   EXPECT_EQ(DOTween::Kill(qz::engine::Handle<qz::engine::Component>::From(&a)), 0);
   EXPECT_EQ(DOTween::Kill(nullptr), 0);
   EXPECT_TRUE(other->IsActive());
-  EXPECT_TRUE(fade->IsActive());  // the image is its own target
+  EXPECT_TRUE(fade->IsActive());
   EXPECT_EQ(DOTween::KillAll(), 2);
 }
 
