@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/phase_hook.h"
 #include "engine/time.h"
 
@@ -38,7 +39,12 @@ void Tick() {
   for (std::size_t i = 0; i < r.tweens.size(); ++i) {
     std::shared_ptr<Tweener> t = r.tweens[i];
     if (t->createdFrame() >= frame) continue;
-    t->Advance(scaled, unscaled, r.time_scale);
+    // A failing callback is one tween's problem: it is logged and the others still advance.
+    try {
+      t->Advance(scaled, unscaled, r.time_scale);
+    } catch (const std::exception& e) {
+      qz::engine::Log::Exception(e);
+    }
   }
   std::erase_if(r.tweens, [](const std::shared_ptr<Tweener>& t) { return !t->IsActive(); });
 }

@@ -3,7 +3,8 @@
 //
 // The runtime hooks into FramePhase::AfterUpdate the first time a tween is made: every frame it
 // advances each tween made in an earlier frame, in the order they were made, then drops the
-// killed ones. Tweens made during the phase (by a callback) wait for the next frame. The list
+// killed ones. Tweens made during the phase (by a callback) wait for the next frame. An exception
+// escaping a tween's callback is logged as an exception entry and the other tweens go on. The list
 // survives Engine::Reset; tweens of destroyed targets are killed at their next advance.
 //
 // Main thread only.

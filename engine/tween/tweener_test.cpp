@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
+
+#include "engine/log.h"
 
 #include "engine/tween/tween_test_support.h"
 
@@ -379,6 +382,19 @@ TEST_F(TweenerTest, ACallbackThatKillsOtherTweensOrMakesNewOnesIsSafe) {
   EXPECT_FLOAT_EQ(box.localPosition().z, 0.0f);  // made in this frame's tween phase
   Frame();
   EXPECT_FLOAT_EQ(box.localPosition().z, 0.5f);
+}
+
+TEST_F(TweenerTest, AFailingCallbackIsLoggedAndTheOtherTweensStillMove) {
+  qz::engine::LogCapture capture;
+  Transform& a = NewTransform("A");
+  Transform& b = NewTransform("B");
+  auto failing = DOTween::DOLocalMoveX(a, 1.0f, 0.25f);
+  failing->OnComplete([] { throw std::runtime_error("callback failed"); });
+  auto other = DOTween::DOLocalMoveX(b, 4.0f, 1.0f);
+  other->SetEase(Ease::Linear);
+  Frame();
+  EXPECT_FLOAT_EQ(X(b), 1.0f);
+  EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "callback failed"));
 }
 
 }  // namespace
