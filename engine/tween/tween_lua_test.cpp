@@ -3,6 +3,7 @@
 
 #include "engine/assets/asset_classes.h"
 #include "engine/engine_lua_test_support.h"
+#include "engine/time.h"
 #include "engine/tween/dotween.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
@@ -104,6 +105,35 @@ TEST_F(TweenLuaTest, KillByTargetGlobalSettingsAndErrors) {
   EXPECT_NE(ErrorOf("box:DOLocalMoveX(1, -1)").find("tween duration must be 0 or more"), std::string::npos);
   EXPECT_NE(ErrorOf("DG.Tweening.DOTween.timeScale = -1").find("DOTween.timeScale must be 0 or more"),
             std::string::npos);
+}
+
+TEST_F(TweenLuaTest, ControlQueriesAndTimeScalesFromScripts) {
+  Run(R"lua(
+    local T = DG.Tweening
+    box = GameObject("Box").transform
+    tw = box:DOLocalMoveX(4, 1):SetEase(T.Ease.Linear):SetAutoKill(false)
+    tw.timeScale = 2
+    slow = box:DOLocalMoveY(4, 4):SetEase(T.Ease.Linear):SetUpdate(true)
+  )lua");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 2.0f);
+  Run("tw:PlayBackwards()");
+  EXPECT_TRUE(Eval<bool>("tw:IsBackwards()"));
+  Frames(2);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 0.0f);
+  EXPECT_FALSE(Eval<bool>("tw:IsPlaying()"));
+  Run("tw:Restart(true, 0.25) tw:Pause()");
+  Frames(1);
+  EXPECT_FALSE(Eval<bool>("tw:IsPlaying()"));
+  Run("tw:Play()");
+  Frames(2);  // at double speed the delay too: 0.5 s of tween time, 0.25 of it delay
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 3.0f);
+  Run("tw:Complete()");
+  EXPECT_TRUE(Eval<bool>("tw:IsComplete() and tw:IsActive()"));
+  qz::engine::Time::SetTimeScale(0.0f);
+  Frames(1);
+  qz::engine::Time::SetTimeScale(1.0f);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.y"), 1.75f);  // unscaled: 7 frames of 0.25 s
 }
 
 }  // namespace
