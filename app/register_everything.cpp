@@ -9,6 +9,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/web/web_lua.h"
 #include "foundation/foundation_lua.h"
@@ -52,6 +53,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
+  qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic
   qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);

@@ -1,8 +1,8 @@
 // LuaUsage.TweenMethodsHolder: a null-safe fade shortcut for interface elements.
 //
-// The tween runtime is not part of this build yet: a fade of a live element throws
-// std::logic_error("DOFade: no tween runtime") instead of pretending to have started one. A null or
-// destroyed element does nothing, as it will with the runtime.
+// DOFade of a live graphic starts the tween runtime's fade of its alpha to `endValue` over
+// `duration` seconds (with the runtime's default ease). A null or destroyed element does nothing.
+// A live element that is not a graphic has no alpha to fade: std::invalid_argument.
 #pragma once
 
 #include "engine/component.h"

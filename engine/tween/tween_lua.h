@@ -1,0 +1,13 @@
+// Script-facing tween runtime: DG.Tweening.DOTween, Tweener, Ease, LoopType, RotateMode, and the
+// shortcuts on Transform (DOLocalMove, DOLocalMoveX/Y/Z, DOLocalRotate, DOScale) and Graphic
+// (DOFade, DOColor).
+#pragma once
+
+namespace qz::lua { class Registry; }
+
+namespace DG::Tweening {
+
+// Add with qz::lua::Bindings::Add(&RegisterTweenLua) after RegisterEngineUiLua.
+void RegisterTweenLua(qz::lua::Registry& r);
+
+}  // namespace DG::Tweening

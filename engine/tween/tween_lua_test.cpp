@@ -1,0 +1,140 @@
+// The tween runtime as scripts use it.
+#include <gtest/gtest.h>
+
+#include "engine/assets/asset_classes.h"
+#include "engine/engine_lua_test_support.h"
+#include "engine/time.h"
+#include "engine/tween/dotween.h"
+#include "engine/tween/tween_lua.h"
+#include "engine/ui/ui_classes.h"
+
+namespace DG::Tweening {
+namespace {
+
+class TweenLuaTest : public qz::engine::testing::EngineScriptTest {
+ protected:
+  void SetUp() override {
+    qz::engine::Engine::Reset();
+    qz::engine::RegisterAssetClasses();
+    qz::engine::RegisterEngineUiClasses();
+    DOTween::ResetForTests();
+    qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
+    qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
+    qz::lua::Bindings::Add(&RegisterTweenLua);
+    EngineScriptTest::SetUp();
+  }
+  void TearDown() override {
+    DOTween::ResetForTests();
+    EngineScriptTest::TearDown();
+  }
+  void Frames(int n, float dt = 0.25f) {
+    for (int i = 0; i < n; ++i) engine.Step(dt);
+  }
+};
+
+TEST_F(TweenLuaTest, ChainedSettingsAndCallbacksOnTheMainThread) {
+  Run(R"lua(
+    local T = DG.Tweening
+    box = GameObject("Box").transform
+    log = {}
+    tw = box:DOLocalMove(Vector3(4, 0, 0), 1)
+        :SetEase(T.Ease.Linear)
+        :SetDelay(0.5)
+        :SetLoops(2, T.LoopType.Yoyo)
+        :OnStepComplete(function() log[#log + 1] = "step" end)
+        :OnComplete(function() log[#log + 1] = "complete " .. box.localPosition.x end)
+        :OnKill(function() log[#log + 1] = "kill" end)
+    same = tw == tw:SetAutoKill(true)
+  )lua");
+  EXPECT_TRUE(Eval<bool>("same"));
+  Frames(4);  // delay, then half of the first loop
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 2.0f);
+  EXPECT_TRUE(Eval<bool>("tw:IsPlaying()"));
+  Frames(6);
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "step,step,complete 0.0,kill");
+  EXPECT_FALSE(Eval<bool>("tw:IsActive()"));
+  EXPECT_TRUE(Eval<bool>("tw:IsComplete()"));
+}
+
+TEST_F(TweenLuaTest, AxisRotateScaleAndGraphicTweens) {
+  Run(R"lua(
+    local T = DG.Tweening
+    local go = GameObject("Panel")
+    img = go:AddComponent("Image")
+    tr = go.transform
+    tr:DOLocalMoveY(8, 1):SetEase(T.Ease.InQuad)
+    tr:DOLocalRotate(Vector3(0, 0, 720), 1, T.RotateMode.FastBeyond360):SetEase(T.Ease.Linear)
+    tr:DOScale(3, 1):SetEase(T.Ease.Linear)
+    img:DOColor(Color(0, 0, 0, 1), 1):SetEase(T.Ease.Linear)
+    f = img:DOFade(0, 1):SetEase(T.Ease.Linear)
+  )lua");
+  Frames(1, 0.5f);
+  EXPECT_FLOAT_EQ(Eval<float>("tr.localPosition.y"), 2.0f);   // 8 * 0.5^2
+  EXPECT_NEAR(Eval<float>("tr.localEulerAngles.z"), 0.0f, 1e-3);  // one whole turn
+  EXPECT_FLOAT_EQ(Eval<float>("tr.localScale.x"), 2.0f);
+  EXPECT_FLOAT_EQ(Eval<float>("img.color.r"), 0.5f);
+  EXPECT_FLOAT_EQ(Eval<float>("img.color.a"), 0.5f);  // the later fade wins the alpha
+}
+
+TEST_F(TweenLuaTest, KillByTargetGlobalSettingsAndErrors) {
+  Run(R"lua(
+    local T = DG.Tweening
+    box = GameObject("Box").transform
+    completed = 0
+    box:DOLocalMoveX(4, 1):OnComplete(function() completed = completed + 1 end)
+    box:DOScale(Vector3(2, 2, 2), 1)
+    killed = T.DOTween.Kill(box)
+    again = T.DOTween.Kill(box)
+    none = T.DOTween.Kill(nil)
+    T.DOTween.timeScale = 0.5
+    scale = T.DOTween.timeScale
+    first = T.DOTween.defaultEaseType
+    T.DOTween.defaultEaseType = T.Ease.Linear
+    tw = box:DOLocalMoveX(4, 1)
+  )lua");
+  EXPECT_EQ(Eval<int>("killed"), 2);
+  EXPECT_EQ(Eval<int>("again"), 0);
+  EXPECT_EQ(Eval<int>("none"), 0);
+  EXPECT_EQ(Eval<int>("completed"), 0);
+  EXPECT_FLOAT_EQ(Eval<float>("scale"), 0.5f);
+  EXPECT_EQ(Eval<int>("first"), 6);  // OutQuad
+  Frames(2);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 1.0f);  // linear, at half speed
+  Run("tw:Kill(true)");
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 4.0f);
+  EXPECT_NE(ErrorOf("box:DOLocalMoveX(1, -1)").find("tween duration must be 0 or more"), std::string::npos);
+  EXPECT_NE(ErrorOf("DG.Tweening.DOTween.timeScale = -1").find("DOTween.timeScale must be 0 or more"),
+            std::string::npos);
+}
+
+TEST_F(TweenLuaTest, ControlQueriesAndTimeScalesFromScripts) {
+  Run(R"lua(
+    local T = DG.Tweening
+    box = GameObject("Box").transform
+    tw = box:DOLocalMoveX(4, 1):SetEase(T.Ease.Linear):SetAutoKill(false)
+    tw.timeScale = 2
+    slow = box:DOLocalMoveY(4, 4):SetEase(T.Ease.Linear):SetUpdate(true)
+  )lua");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 2.0f);
+  Run("tw:PlayBackwards()");
+  EXPECT_TRUE(Eval<bool>("tw:IsBackwards()"));
+  Frames(2);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 0.0f);
+  EXPECT_FALSE(Eval<bool>("tw:IsPlaying()"));
+  Run("tw:Restart(true, 0.25) tw:Pause()");
+  Frames(1);
+  EXPECT_FALSE(Eval<bool>("tw:IsPlaying()"));
+  Run("tw:Play()");
+  Frames(2);  // at double speed the delay too: 0.5 s of tween time, 0.25 of it delay
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 3.0f);
+  Run("tw:Complete()");
+  EXPECT_TRUE(Eval<bool>("tw:IsComplete() and tw:IsActive()"));
+  qz::engine::Time::SetTimeScale(0.0f);
+  Frames(1);
+  qz::engine::Time::SetTimeScale(1.0f);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.y"), 1.75f);  // unscaled: 7 frames of 0.25 s
+}
+
+}  // namespace
+}  // namespace DG::Tweening
