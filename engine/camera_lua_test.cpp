@@ -12,36 +12,21 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/engine_lua.h"
+#include "engine/engine_vm_test_support.h"
 #include "engine/screen.h"
 
 namespace qz::engine {
 namespace {
 
-class CameraLuaTest : public ::testing::Test {
+class CameraLuaTest : public testing::EngineVmTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
+    EngineVmTest::SetUp();
     Engine::Get().screen().SetSize(800, 400);
-    qz::lua::Bindings::Add(&RegisterEngineLua);
-    vm = qz::lua::Vm::Create();
+    StartVm();
   }
-  void TearDown() override {
-    vm->Close();
-    Engine::Reset();
-  }
-  double Num(const std::string& expr) {
-    vm->DoString("__result = " + expr);
-    return vm->Globals().Get<double>("__result");
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm->DoString(code);
-    } catch (const qz::lua::LuaError& e) {
-      return e.message();
-    }
-    return "no error";
-  }
-  std::shared_ptr<qz::lua::Vm> vm;
+  double Num(const std::string& expr) { return Eval<double>(expr); }
+  std::string ErrorOf(const std::string& code) { return LuaErrorOf(code, "no error"); }
 };
 
 TEST_F(CameraLuaTest, ScriptsConvertPointsThroughTheMainCamera) {

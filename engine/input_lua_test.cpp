@@ -10,37 +10,19 @@
 #include "binding/vm.h"
 #include "engine/engine.h"
 #include "engine/engine_lua.h"
+#include "engine/engine_vm_test_support.h"
 #include "engine/input.h"
 
 namespace qz::engine {
 namespace {
 
-class InputLuaTest : public ::testing::Test {
+class InputLuaTest : public testing::EngineVmTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    qz::lua::Bindings::Add(&RegisterEngineLua);
-    qz::lua::Bindings::Add(&RegisterInputStandInLua);
-    vm = qz::lua::Vm::Create();
+    EngineVmTest::SetUp();
+    StartVm({&RegisterInputStandInLua});
   }
-  void TearDown() override {
-    vm->Close();
-    Engine::Reset();
-  }
-  template <class R>
-  R Eval(const std::string& expr) {
-    vm->DoString("__result = " + expr);
-    return vm->Globals().Get<R>("__result");
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm->DoString(code);
-    } catch (const qz::lua::LuaError& e) {
-      return e.message();
-    }
-    return "no error";
-  }
-  std::shared_ptr<qz::lua::Vm> vm;
+  std::string ErrorOf(const std::string& code) { return LuaErrorOf(code, "no error"); }
 };
 
 TEST_F(InputLuaTest, APressFromTheHookIsSeenByTheScriptsForOneFrame) {

@@ -12,6 +12,7 @@
 #include "binding/vm.h"
 #include "engine/engine.h"
 #include "engine/engine_lua.h"
+#include "engine/engine_vm_test_support.h"
 #include "engine/math/math_test_support.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
@@ -21,34 +22,17 @@ namespace {
 
 class Marker : public Component {};
 
-class TransformLuaTest : public ::testing::Test {
+class TransformLuaTest : public testing::EngineVmTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    qz::lua::Bindings::Add(&RegisterEngineLua);
-    vm = qz::lua::Vm::Create();
+    EngineVmTest::SetUp();
+    StartVm();
     root = Engine::Get().CreateObject("Root");
     child = Engine::Get().CreateObject("Child");
     vm->SetGlobal("root", root);
     vm->SetGlobal("child", child);
   }
-  void TearDown() override {
-    vm->Close();
-    Engine::Reset();
-  }
-  std::string Str(const std::string& expr) {
-    vm->DoString("__result = tostring(" + expr + ")");
-    return vm->Globals().Get<std::string>("__result");
-  }
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm->DoString(code);
-    } catch (const qz::lua::LuaError& e) {
-      return e.message();
-    }
-    return "";
-  }
-  std::shared_ptr<qz::lua::Vm> vm;
+  std::string ErrorOf(const std::string& code) { return LuaErrorOf(code, ""); }
   ObjectHandle root, child;
 };
 

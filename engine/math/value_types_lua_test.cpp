@@ -14,6 +14,7 @@
 #include "binding/vm.h"
 #include "engine/engine.h"
 #include "engine/engine_lua.h"
+#include "engine/engine_vm_test_support.h"
 
 namespace qz::engine {
 namespace {
@@ -34,32 +35,14 @@ void RegisterProbeLua(qz::lua::Registry& r) {
                                    [](Vector3) { return std::string("Vector3"); }));
 }
 
-class ValueTypesLuaTest : public ::testing::Test {
+class ValueTypesLuaTest : public testing::EngineVmTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    qz::lua::Bindings::Add(&RegisterEngineLua);
-    qz::lua::Bindings::Add(&RegisterProbeLua);
-    vm = qz::lua::Vm::Create();
-  }
-  void TearDown() override {
-    vm->Close();
-    Engine::Reset();
-  }
-  std::string Str(const std::string& expr) {
-    vm->DoString("__result = tostring(" + expr + ")");
-    return vm->Globals().Get<std::string>("__result");
+    EngineVmTest::SetUp();
+    StartVm({&RegisterProbeLua});
   }
   // The message of the error that `code` raises ("" when it raises none).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      vm->DoString(code);
-    } catch (const qz::lua::LuaError& e) {
-      return e.message();
-    }
-    return "";
-  }
-  std::shared_ptr<qz::lua::Vm> vm;
+  std::string ErrorOf(const std::string& code) { return LuaErrorOf(code, ""); }
 };
 
 struct ExprCase {
