@@ -104,7 +104,11 @@ void RegisterAssetClasses() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer").Inherit<Renderer>();
   ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer").Inherit<Renderer>();
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer").Inherit<Renderer>();
-  ComponentRegistry::Register<MeshFilter>("MeshFilter");
+  // No mesh files exist; the property lets a clone share its original's mesh.
+  ComponentRegistry::Register<MeshFilter>("MeshFilter")
+      .Property<std::shared_ptr<Mesh>>(
+          "sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); },
+          [](MeshFilter& f, std::shared_ptr<Mesh> m) { f.SetSharedMesh(std::move(m)); });
   RendererVisibility::Install();
 }
 

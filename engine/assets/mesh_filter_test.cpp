@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/asset_classes.h"
+#include "engine/assets/renderer.h"
 #include "engine/engine.h"
+#include "engine/instantiate.h"
+#include "engine/scene_object.h"
 
 namespace qz::engine {
 namespace {
@@ -36,6 +40,19 @@ TEST_F(MeshFilterTest, MeshIsAnOwnCopyThatThenStandsForTheSharedOne) {
   EXPECT_EQ(c->sharedMesh(), fresh);
   c->SetMesh(shared);
   EXPECT_EQ(c->mesh(), shared) << "a set mesh is used as it is";
+}
+
+TEST_F(MeshFilterTest, ACloneSharesItsOriginalsMeshAndMaterials) {
+  RegisterAssetClasses();
+  auto o = Engine::Get().CreateObject("Card");
+  auto mesh = std::make_shared<Mesh>();
+  o->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+  auto mat = std::make_shared<Material>(Shader::Find("Standard"), "Face");
+  o->AddComponent<MeshRenderer>()->SetSharedMaterials({mat, mat, mat});
+  ObjectHandle copy = Instantiate(o);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), mesh);
+  EXPECT_EQ(copy->GetComponent<MeshRenderer>()->sharedMaterials().size(), 3u);
 }
 
 }  // namespace
