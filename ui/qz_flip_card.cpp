@@ -200,6 +200,9 @@ void QZFlipCard::FoldStep(Vector3 p0, Vector3 p1) {
   const float psi = std::atan(f);
   const float sx = (vmax == v3 || vmax == v4) ? -std::sin(psi) : std::sin(psi);
   const float sz = (vmax == v1 || vmax == v2) ? -std::cos(psi) : std::cos(psi);
+  // A radius that is not positive curls nothing: the band slides flat (m / 0 is past half a
+  // turn), and no NaN from a negative zero or a NaN radius reaches the mesh.
+  const float radius = R > 0.0f ? R : 0.0f;
   std::vector<Vector3> out;
   out.reserve(_ver.size());
   for (const Vector3& v : _ver) {
@@ -208,14 +211,14 @@ void QZFlipCard::FoldStep(Vector3 p0, Vector3 p1) {
       out.push_back(v);
       continue;
     }
-    const float alpha = m / R - kHalfPi;
+    const float alpha = m / radius - kHalfPi;
     float h, delta;
     if (alpha < kHalfPi) {
-      h = R + R * std::sin(alpha);
-      delta = m - R * std::cos(alpha);
+      h = radius + radius * std::sin(alpha);
+      delta = m - radius * std::cos(alpha);
     } else {
-      h = 2.0f * R;
-      delta = 2.0f * m - kPi * R;
+      h = 2.0f * radius;
+      delta = 2.0f * m - kPi * radius;
     }
     out.push_back(v + Vector3(delta * sx, h, delta * sz));
     ++vCount;

@@ -15,6 +15,7 @@
 // pointer (a warning says so at wake); without a mesh filter (or a mesh to take from it) it does
 // likewise; without a collider card mode never finds the card, so it just stays flat.
 //
+// R must be above 0 for a curl; with any other R the bent band slides flat (never NaN).
 // Every fold step starts from the flat vertices _ver, so nothing accumulates between frames, and
 // writes "mLx:" and the drag slope to the engine log, as the effect always has.
 //

@@ -289,6 +289,21 @@ TEST_F(QZFlipCardTest, TheCurlLiftsTwoRadiiAtHalfATurnAndLeavesTheFarSideFlat) {
   EXPECT_EQ(card->_ver[0], Vector3(-4.5f, 0, -6.5f)) << "the flat shape is kept";
 }
 
+TEST_F(QZFlipCardTest, ARadiusThatIsNotPositiveCurlsNothingAndNeverGivesNaN) {
+  for (float r : {0.0f, -0.0f, -1.0f, std::nanf("")}) {
+    auto card = MakeCard(10, 14);
+    card->R = r;
+    card->FoldStep(card->v4, card->v4 + Vector3(2, 0, 3));
+    EXPECT_GT(card->vCount, 0) << r;
+    for (const Vector3& v : Shown(*card)) {
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.z)) << r;
+      ASSERT_EQ(v.y, 0.0f) << r;
+    }
+    EXPECT_TRUE(std::isfinite(card->_mesh->bounds().size().x)) << r;
+    Engine::Get().DestroyImmediate(card->gameObject());
+  }
+}
+
 TEST_F(QZFlipCardTest, EachFoldStepWritesTheSlopeToTheLog) {
   LogCapture capture;
   auto card = MakeCard();
