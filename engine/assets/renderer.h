@@ -28,10 +28,14 @@ class Renderer : public Component {
     shared_ = std::move(m);
     own_.reset();
   }
+  // Draw order among renderers of one sorting layer: higher draws later, on top.
+  int sortingOrder() const { return sorting_order_; }
+  void SetSortingOrder(int order) { sorting_order_ = order; }
 
  private:
   std::shared_ptr<Material> shared_;
   std::shared_ptr<Material> own_;
+  int sorting_order_ = 0;
 };
 
 class MeshRenderer : public Renderer {};
