@@ -5,4 +5,7 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterUtilsToolLua(r);
   RegisterMeshEffectsLua(r);
   RegisterImagesLua(r);
+  RegisterQRCodeLua(r);
+  RegisterScreenAdaptLua(r);
+  RegisterSmallWidgetsLua(r);
 }

@@ -14,3 +14,6 @@ void RegisterUiLua(qz::lua::Registry& r);
 void RegisterUtilsToolLua(qz::lua::Registry& r);
 void RegisterMeshEffectsLua(qz::lua::Registry& r);
 void RegisterImagesLua(qz::lua::Registry& r);
+void RegisterQRCodeLua(qz::lua::Registry& r);
+void RegisterScreenAdaptLua(qz::lua::Registry& r);
+void RegisterSmallWidgetsLua(qz::lua::Registry& r);
