@@ -41,10 +41,8 @@ std::shared_ptr<Texture2D> QRCodeEncodeController::MakeTexture(const qz::qr::Bit
     }
     pixels.insert(pixels.end(), row.begin(), row.end());  // texture row y = matrix row y
   }
-  auto texture = std::make_shared<Texture2D>(w, h, qz::engine::TextureFormat::RGBA32, false);
-  texture->SetPixels32(std::move(pixels));
-  texture->Apply();
-  return texture;
+  // One bulk set: the texture takes the pixels as they are, with no cleared buffer in between.
+  return std::make_shared<Texture2D>(w, h, std::move(pixels), qz::engine::TextureFormat::RGBA32);
 }
 
 void QRCodeEncodeController::EncodeQRCode(const std::string& valueStr, int QRCodewidth,
