@@ -9,6 +9,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/physics/physics_classes.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/web/web_lua.h"
@@ -40,6 +41,7 @@ void RegisterEverything() {
   qz::engine::RegisterEngineClasses();
   qz::engine::RegisterAssetClasses();
   qz::engine::RegisterEngineUiClasses();
+  qz::engine::RegisterPhysicsClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
@@ -51,6 +53,7 @@ void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterPhysicsLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic

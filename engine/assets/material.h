@@ -9,6 +9,7 @@
 
 #include "engine/assets/geometry.h"
 #include "engine/assets/shader.h"
+#include "engine/assets/texture2d.h"
 
 namespace qz::engine {
 
@@ -24,6 +25,9 @@ class Material {
   void SetName(std::string n) { name_ = std::move(n); }
   Color32 color() const { return color_; }
   void SetColor(Color32 c) { color_ = c; }
+  // The texture the shader's main slot samples (null: none).
+  const std::shared_ptr<Texture2D>& mainTexture() const { return main_texture_; }
+  void SetMainTexture(std::shared_ptr<Texture2D> t) { main_texture_ = std::move(t); }
 
   // Named float values the shader reads ("_filled"). A copy of the material copies them. A name
   // never set reads 0; HasProperty tells whether it was set.
@@ -39,6 +43,7 @@ class Material {
   std::string name_;
   Color32 color_{255, 255, 255, 255};
   std::map<std::string, float, std::less<>> floats_;
+  std::shared_ptr<Texture2D> main_texture_;
 };
 
 }  // namespace qz::engine
