@@ -1,10 +1,17 @@
 // UIDepth, Bezier, BgAnim (+ BgAnim.SceneChangeFinish is a plain function), Rotate,
-// SafeAreaFitter, CameraShake and _CameraShake for scripts.
+// VisibleListener, SafeAreaFitter, CameraShake and _CameraShake for scripts.
+//
+// VisibleListener's event, as other events of the system: listener:OnVisibleChanged("+", fn) adds
+// fn, listener:OnVisibleChanged("-", fn) removes the last fn added (the same function value);
+// BindOnVisibleChanged(fn) replaces every handler (nil clears them).
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "binding/delegate.h"
 #include "binding/registry.h"
 #include "engine/math/value_types_lua.h"
 #include "ui/_camera_shake.h"
@@ -14,6 +21,29 @@
 #include "ui/safe_area_fitter.h"
 #include "ui/ui_depth.h"
 #include "ui/ui_lua.h"
+#include "ui/visible_listener.h"
+
+namespace {
+
+using LuaHandler = qz::lua::Delegate<void(bool)>;
+
+bool SameScriptFunction(const VisibleListener::Handler& a, const VisibleListener::Handler& b) {
+  const auto* x = a.target<LuaHandler>();
+  const auto* y = b.target<LuaHandler>();
+  return x != nullptr && y != nullptr && *x == *y;
+}
+
+void SubscribeVisibleChanged(VisibleListener& v, const std::string& op, const LuaHandler& action) {
+  if (op == "+") {
+    v.AddOnVisibleChanged(VisibleListener::Handler(action));
+  } else if (op == "-") {
+    v.RemoveOnVisibleChanged(VisibleListener::Handler(action), &SameScriptFunction);
+  } else {
+    throw std::invalid_argument("event operation must be \"+\" or \"-\", not \"" + op + "\"");
+  }
+}
+
+}  // namespace
 
 void RegisterSmallWidgetsLua(qz::lua::Registry& r) {
   using qz::engine::Component;
@@ -41,6 +71,12 @@ void RegisterSmallWidgetsLua(qz::lua::Registry& r) {
       .Field("startPay", &BgAnim::startPay);
 
   r.Class<Rotate, Component>("Rotate").Field("angle", &Rotate::angle);
+  r.Class<VisibleListener, Component>("VisibleListener")
+      .Method("BindOnVisibleChanged",
+              [](VisibleListener& v, std::optional<LuaHandler> action) {
+                v.BindOnVisibleChanged(action ? VisibleListener::Handler(*action) : nullptr);
+              })
+      .Method("OnVisibleChanged", &SubscribeVisibleChanged);
   r.Class<SafeAreaFitter, Component>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
   r.Class<qz::engine::CameraShake, Component>("CameraShake");
   r.Class<_CameraShake, qz::engine::CameraShake>("_CameraShake");

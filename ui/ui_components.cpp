@@ -18,6 +18,7 @@
 #include "ui/text_spacing.h"
 #include "ui/ui_circle.h"
 #include "ui/ui_depth.h"
+#include "ui/visible_listener.h"
 
 void RegisterUiComponents() {
   using qz::engine::ComponentRegistry;
@@ -54,6 +55,7 @@ void RegisterUiComponents() {
       .Field("startPay", &BgAnim::startPay)
       .Field("t", &BgAnim::t);
   ComponentRegistry::Register<Rotate>("Rotate").Field("angle", &Rotate::angle);
+  ComponentRegistry::Register<VisibleListener>("VisibleListener");
   ComponentRegistry::Register<SafeAreaFitter>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
   ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
   ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
