@@ -13,6 +13,7 @@
 
 #include "binding/delegate.h"
 #include "binding/registry.h"
+#include "binding/vm.h"
 #include "engine/math/value_types_lua.h"
 #include "ui/_camera_shake.h"
 #include "ui/bezier.h"
@@ -27,17 +28,28 @@ namespace {
 
 using LuaHandler = qz::lua::Delegate<void(bool)>;
 
+// A script handler; once its VM has closed (the host is shutting down and the scene's renderers
+// turn invisible as they go) there is no script left to tell, so the notice is dropped.
+struct ScriptHandler {
+  LuaHandler fn;
+  void operator()(bool visible) const {
+    const qz::lua::Vm* vm = fn.function().vm_ptr();
+    if (vm == nullptr || vm->IsClosed()) return;
+    fn(visible);
+  }
+};
+
 bool SameScriptFunction(const VisibleListener::Handler& a, const VisibleListener::Handler& b) {
-  const auto* x = a.target<LuaHandler>();
-  const auto* y = b.target<LuaHandler>();
-  return x != nullptr && y != nullptr && *x == *y;
+  const auto* x = a.target<ScriptHandler>();
+  const auto* y = b.target<ScriptHandler>();
+  return x != nullptr && y != nullptr && x->fn == y->fn;
 }
 
 void SubscribeVisibleChanged(VisibleListener& v, const std::string& op, const LuaHandler& action) {
   if (op == "+") {
-    v.AddOnVisibleChanged(VisibleListener::Handler(action));
+    v.AddOnVisibleChanged(ScriptHandler{action});
   } else if (op == "-") {
-    v.RemoveOnVisibleChanged(VisibleListener::Handler(action), &SameScriptFunction);
+    v.RemoveOnVisibleChanged(ScriptHandler{action}, &SameScriptFunction);
   } else {
     throw std::invalid_argument("event operation must be \"+\" or \"-\", not \"" + op + "\"");
   }
@@ -74,7 +86,7 @@ void RegisterSmallWidgetsLua(qz::lua::Registry& r) {
   r.Class<VisibleListener, Component>("VisibleListener")
       .Method("BindOnVisibleChanged",
               [](VisibleListener& v, std::optional<LuaHandler> action) {
-                v.BindOnVisibleChanged(action ? VisibleListener::Handler(*action) : nullptr);
+                v.BindOnVisibleChanged(action && *action ? VisibleListener::Handler(ScriptHandler{*action}) : nullptr);
               })
       .Method("OnVisibleChanged", &SubscribeVisibleChanged);
   r.Class<SafeAreaFitter, Component>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);

@@ -125,4 +125,16 @@ TEST_F(VisibleListenerLua, ScriptHandlersByBindAddAndRemove) {
   Run("listener:BindOnVisibleChanged(nil)");
 }
 
+TEST_F(VisibleListenerLua, NoticesAfterTheVmClosedAreDropped) {
+  ObjectHandle cube;
+  MakeScene(cube);
+  Run("GameObject.Find('Card'):AddComponent('VisibleListener'):BindOnVisibleChanged(function(v) seen = v end)");
+  Engine::Get().Step(1.0f / 60.0f);
+  EXPECT_TRUE(Eval<bool>("seen"));
+  vm->Close();  // as the host does at shutdown, before the scene goes
+  cube->SetActive(false);
+  EXPECT_EQ(capture.Count(qz::engine::LogType::Exception), 0u);
+  EXPECT_FALSE(capture.Contains("closed"));
+}
+
 }  // namespace
