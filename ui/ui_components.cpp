@@ -4,14 +4,22 @@
 
 #include "engine/assets/sprite.h"
 #include "engine/component_registry.h"
+#include "ui/_camera_shake.h"
 #include "ui/base_image.h"
+#include "ui/bg_anim.h"
 #include "ui/circle_image.h"
 #include "ui/circle_text.h"
 #include "ui/gradient.h"
 #include "ui/letter_spacing.h"
 #include "ui/qz_flip_card.h"
+#include "ui/rotate.h"
+#include "ui/safe_area_fitter.h"
+#include "ui/screen_adapter.h"
+#include "ui/stretch_screen_adapter.h"
 #include "ui/text_spacing.h"
 #include "ui/ui_circle.h"
+#include "ui/ui_depth.h"
+#include "ui/visible_listener.h"
 
 void RegisterUiComponents() {
   using qz::engine::ComponentRegistry;
@@ -51,4 +59,16 @@ void RegisterUiComponents() {
       .Field("TcardPoint_up", &Tools::QZFlipCard::TcardPoint_up)
       .Field("TcardPoint_down", &Tools::QZFlipCard::TcardPoint_down)
       .Field("is_screne", &Tools::QZFlipCard::is_screne);
+  ComponentRegistry::Register<ScreenAdapter>("ScreenAdapter");
+  ComponentRegistry::Register<StretchScreenAdapter>("StretchScreenAdapter");
+  ComponentRegistry::Register<UIDepth>("UIDepth").Field("order", &UIDepth::order).Field("isUI", &UIDepth::isUI);
+  ComponentRegistry::Register<BgAnim>("BgAnim")
+      .Field("wave", &BgAnim::wave)
+      .Field("startPay", &BgAnim::startPay)
+      .Field("t", &BgAnim::t);
+  ComponentRegistry::Register<Rotate>("Rotate").Field("angle", &Rotate::angle);
+  ComponentRegistry::Register<VisibleListener>("VisibleListener");
+  ComponentRegistry::Register<SafeAreaFitter>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
+  ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
+  ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
 }

@@ -6,4 +6,7 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterMeshEffectsLua(r);
   RegisterImagesLua(r);
   RegisterQZFlipCardLua(r);
+  RegisterQRCodeLua(r);
+  RegisterScreenAdaptLua(r);
+  RegisterSmallWidgetsLua(r);
 }

@@ -15,3 +15,6 @@ void RegisterUtilsToolLua(qz::lua::Registry& r);
 void RegisterMeshEffectsLua(qz::lua::Registry& r);
 void RegisterImagesLua(qz::lua::Registry& r);
 void RegisterQZFlipCardLua(qz::lua::Registry& r);  // Tools.QZFlipCard
+void RegisterQRCodeLua(qz::lua::Registry& r);
+void RegisterScreenAdaptLua(qz::lua::Registry& r);
+void RegisterSmallWidgetsLua(qz::lua::Registry& r);

@@ -55,6 +55,11 @@ void RegisterAssetsLua(qz::lua::Registry& r) {
   r.Class<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
   r.Class<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
   RegisterMeshLua(r);
+  r.Extend<Renderer>().Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
+  r.Extend<Material>()
+      .Method("SetFloat", [](Material& m, const std::string& name, float value) { m.SetFloat(name, value); })
+      .Method("GetFloat", [](const Material& m, const std::string& name) { return m.GetFloat(name); })
+      .Method("HasProperty", [](const Material& m, const std::string& name) { return m.HasProperty(name); });
 
   AddLoadable<Texture2D>("Texture2D", 10);
   AddLoadable<Sprite>("Sprite", 11);

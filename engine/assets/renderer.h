@@ -45,6 +45,9 @@ class Renderer : public Component {
   // Whether a mesh with vertices is there to draw.
   bool hasMesh() const;
   bool isVisible() const { return visible_; }
+  // Draw order among renderers of one sorting layer: higher draws later, on top.
+  int sortingOrder() const { return sorting_order_; }
+  void SetSortingOrder(int order) { sorting_order_ = order; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -54,6 +57,7 @@ class Renderer : public Component {
   MaterialList shared_;
   MaterialList own_;  // one per slot, null until copied
   bool visible_ = false;
+  int sorting_order_ = 0;
 };
 
 class MeshRenderer : public Renderer {};
