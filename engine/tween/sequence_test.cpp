@@ -259,6 +259,28 @@ TEST_F(SequenceTest, ADestroyedNestedTargetIsSkipped) {
   EXPECT_EQ(log, (std::vector<std::string>{"complete"}));
 }
 
+TEST_F(SequenceTest, ACallbackThatKillsTheSequenceMidFrameStopsIt) {
+  Transform& box = NewTransform();
+  std::weak_ptr<Sequence> weak;
+  {
+    auto seq = DOTween::Sequence();
+    weak = seq;
+    auto first = Linear(DOTween::DOLocalMoveX(box, 4.0f, 1.0f));
+    // The sequence's last owner outside the runtime goes; the callback kills it mid-render.
+    first->OnComplete([&weak] { if (auto s = weak.lock()) s->Kill(); });
+    seq->Append(first);
+    seq->Append(Linear(DOTween::DOLocalMoveY(box, 4.0f, 1.0f)));
+    seq->OnKill(Note("kill"));
+    seq->OnComplete(Note("complete"));
+  }
+  Frame(1.5f);  // past the first tween's end: the second is never reached
+  EXPECT_FLOAT_EQ(X(box), 4.0f);
+  EXPECT_FLOAT_EQ(box.localPosition().y, 0.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"kill"}));
+  Frame();
+  EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(SequenceTest, BadBuildsAreRefused) {
   Transform& box = NewTransform();
   auto seq = DOTween::Sequence();
