@@ -22,6 +22,7 @@
 #include "platform/platform_components.h"
 #include "platform/platform_crash_lua.h"
 #include "platform/platform_services_lua.h"
+#include "script_host/lua_extension_tweens_lua.h"
 #include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
 #include "script_host/script_utils_lua.h"
@@ -57,6 +58,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic
+  qz::lua::Bindings::Add(&LuaUsage::RegisterLuaExtensionTweensLua);  // after the tween runtime
   qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
