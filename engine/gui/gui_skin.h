@@ -36,7 +36,7 @@ struct GuiSkin {
   static constexpr Color32 kScrollBarColor{128, 128, 128, 200};
 
   static int FontSize(int styleSize) { return styleSize > 0 ? styleSize : kDefaultFontSize; }
-  // Width of `text` (UTF-8; invalid bytes count as one narrow character each) at `fontSize`.
+  // Width of `text` (UTF-8; each malformed byte is one U+FFFD, as the canvases' text counts it).
   static float TextWidth(std::string_view text, int fontSize);
   // Size of a label's content box: text plus the label inset.
   static Vector2 LabelSize(std::string_view text, int fontSize);
