@@ -29,7 +29,7 @@ struct Options {
   bool expandHeight = false;
 };
 
-Options Read(std::initializer_list<GuiLayoutOption> options) {
+Options Read(const std::vector<GuiLayoutOption>& options) {
   Options o;
   for (const GuiLayoutOption& opt : options) {
     if (opt.kind == GuiLayoutOption::Kind::ExpandWidth) o.expandWidth = opt.value;
@@ -210,7 +210,7 @@ void Gui::DragWindow(Rect area) {
   }
 }
 
-void GuiLayout::Label(const GuiContent& content, const GuiStyle& style, std::initializer_list<GuiLayoutOption> options) {
+void GuiLayout::Label(const GuiContent& content, const GuiStyle& style, const std::vector<GuiLayoutOption>& options) {
   GuiSystem::Pass& p = GuiSystem::Current();
   GuiLayoutTree& layout = *p.spaces.back().layout;
   if (p.event->type == GuiEventType::Layout) {
@@ -221,7 +221,7 @@ void GuiLayout::Label(const GuiContent& content, const GuiStyle& style, std::ini
   Gui::Label(layout.NextControl(), content, style);
 }
 
-bool GuiLayout::Button(const GuiContent& content, std::initializer_list<GuiLayoutOption> options) {
+bool GuiLayout::Button(const GuiContent& content, const std::vector<GuiLayoutOption>& options) {
   GuiSystem::Pass& p = GuiSystem::Current();
   GuiLayoutTree& layout = *p.spaces.back().layout;
   if (p.event->type == GuiEventType::Layout) {
@@ -234,7 +234,7 @@ bool GuiLayout::Button(const GuiContent& content, std::initializer_list<GuiLayou
   return Gui::Button(layout.NextControl(), content);
 }
 
-bool GuiLayout::Toggle(bool value, const GuiContent& content, std::initializer_list<GuiLayoutOption> options) {
+bool GuiLayout::Toggle(bool value, const GuiContent& content, const std::vector<GuiLayoutOption>& options) {
   GuiSystem::Pass& p = GuiSystem::Current();
   GuiLayoutTree& layout = *p.spaces.back().layout;
   if (p.event->type == GuiEventType::Layout) {

@@ -18,7 +18,7 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
+#include <vector>
 #include <string_view>
 
 #include "engine/gui/gui_types.h"
@@ -59,9 +59,9 @@ class GuiLayout {
   static GuiLayoutOption ExpandHeight(bool expand) { return {GuiLayoutOption::Kind::ExpandHeight, expand}; }
 
   // Labels, buttons and toggles expand in width unless an option says otherwise.
-  static void Label(const GuiContent& content, const GuiStyle& style = {}, std::initializer_list<GuiLayoutOption> options = {});
-  static bool Button(const GuiContent& content, std::initializer_list<GuiLayoutOption> options = {});
-  static bool Toggle(bool value, const GuiContent& content, std::initializer_list<GuiLayoutOption> options = {});
+  static void Label(const GuiContent& content, const GuiStyle& style = {}, const std::vector<GuiLayoutOption>& options = {});
+  static bool Button(const GuiContent& content, const std::vector<GuiLayoutOption>& options = {});
+  static bool Toggle(bool value, const GuiContent& content, const std::vector<GuiLayoutOption>& options = {});
 
   static void BeginHorizontal();
   static void EndHorizontal();
