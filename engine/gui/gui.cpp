@@ -271,8 +271,7 @@ Vector2 GuiLayout::BeginScrollView(Vector2 scrollPosition) {
   GuiSystem::Pass& p = GuiSystem::Current();
   GuiSystem::Space s = p.spaces.back();
   GuiLayoutTree& layout = *s.layout;
-  const std::uint64_t key = g.NextControlKey(p);
-  (void)key;
+  g.NextControlKey(p);  // a control of its own, as in every pass, so the ids after it stay put
   s.scroll = true;
   if (p.event->type == GuiEventType::Layout) {
     layout.BeginScroll();
