@@ -10,6 +10,7 @@
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
 #include "engine/gui/gui_lua.h"
+#include "engine/physics/physics_classes.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/web/web_lua.h"
@@ -41,6 +42,7 @@ void RegisterEverything() {
   qz::engine::RegisterEngineClasses();
   qz::engine::RegisterAssetClasses();
   qz::engine::RegisterEngineUiClasses();
+  qz::engine::RegisterPhysicsClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
@@ -52,6 +54,7 @@ void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterPhysicsLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic

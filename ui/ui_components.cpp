@@ -9,6 +9,7 @@
 #include "ui/circle_text.h"
 #include "ui/gradient.h"
 #include "ui/letter_spacing.h"
+#include "ui/qz_flip_card.h"
 #include "ui/text_spacing.h"
 #include "ui/ui_circle.h"
 
@@ -39,4 +40,15 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<LuaUsage::UICircle>("LuaUsage.UICircle")
       .Field("thickness", &LuaUsage::UICircle::thickness)
       .Field("_segments", &LuaUsage::UICircle::_segments);
+  ComponentRegistry::Register<Tools::QZFlipCard>("Tools.QZFlipCard")
+      .Field("cameraName", &Tools::QZFlipCard::cameraName)
+      .Field("x_count", &Tools::QZFlipCard::x_count)
+      .Field("z_count", &Tools::QZFlipCard::z_count)
+      .Field("is_createMesh", &Tools::QZFlipCard::is_createMesh)
+      .Field("R", &Tools::QZFlipCard::R)
+      .Field("speed", &Tools::QZFlipCard::speed)
+      .Field("TcardType", &Tools::QZFlipCard::TcardType)
+      .Field("TcardPoint_up", &Tools::QZFlipCard::TcardPoint_up)
+      .Field("TcardPoint_down", &Tools::QZFlipCard::TcardPoint_down)
+      .Field("is_screne", &Tools::QZFlipCard::is_screne);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/assets/geometry.h"
 #include "engine/assets/shader.h"
+#include "engine/assets/texture2d.h"
 
 namespace qz::engine {
 
@@ -22,11 +23,15 @@ class Material {
   void SetName(std::string n) { name_ = std::move(n); }
   Color32 color() const { return color_; }
   void SetColor(Color32 c) { color_ = c; }
+  // The texture the shader's main slot samples (null: none).
+  const std::shared_ptr<Texture2D>& mainTexture() const { return main_texture_; }
+  void SetMainTexture(std::shared_ptr<Texture2D> t) { main_texture_ = std::move(t); }
 
  private:
   std::shared_ptr<Shader> shader_;
   std::string name_;
   Color32 color_{255, 255, 255, 255};
+  std::shared_ptr<Texture2D> main_texture_;
 };
 
 }  // namespace qz::engine
