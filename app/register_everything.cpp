@@ -9,6 +9,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/gui/gui_lua.h"
 #include "engine/physics/physics_classes.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
@@ -60,6 +61,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic
   qz::lua::Bindings::Add(&LuaUsage::RegisterLuaExtensionTweensLua);  // after the tween runtime
   qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
+  qz::lua::Bindings::Add(&qz::engine::gui::RegisterGuiLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);
