@@ -10,7 +10,59 @@
 #include "ui/gradient.h"
 #include "ui/letter_spacing.h"
 #include "ui/text_spacing.h"
+#include "ui/tween_position.h"
+#include "ui/tween_position_add.h"
+#include "ui/tween_rotation.h"
+#include "ui/tween_scale.h"
 #include "ui/ui_circle.h"
+#include "ui/ui_time_text.h"
+
+namespace {
+
+void RegisterTweenComponentClasses() {
+  using qz::engine::ComponentRegistry;
+  using qz::engine::Enums;
+  using DG::Tweening::Ease;
+  using DG::Tweening::LoopType;
+  Enums::Register<TweenPlayType>(
+      {{"None", TweenPlayType::None}, {"OnEnablePlay", TweenPlayType::OnEnablePlay}, {"onClickPlay", TweenPlayType::onClickPlay}});
+  Enums::Register<TweenPositionAdd::AddType>(
+      {{"x", TweenPositionAdd::AddType::x}, {"y", TweenPositionAdd::AddType::y}, {"z", TweenPositionAdd::AddType::z}});
+  if (Enums::Table<LoopType>().empty())
+    Enums::Register<LoopType>({{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+  ComponentRegistry::Register<UITweener>("UITweener")
+      .Field("easeType", &UITweener::easeType)
+      .Field("Isloop", &UITweener::Isloop)
+      .Field("loops", &UITweener::loops)
+      .Field("loopType", &UITweener::loopType)
+      .Field("Delay", &UITweener::Delay)
+      .Field("DuraTime", &UITweener::DuraTime)
+      .Field("playType", &UITweener::playType);
+  ComponentRegistry::Register<TweenPosition>("TweenPosition")
+      .Inherit<UITweener>()
+      .Field("Rtran", &TweenPosition::Rtran)
+      .Field("Form", &TweenPosition::Form)
+      .Field("To", &TweenPosition::To);
+  ComponentRegistry::Register<TweenPositionAdd>("TweenPositionAdd")
+      .Inherit<UITweener>()
+      .Field("addDic", &TweenPositionAdd::addDic)
+      .Field("AddDelta", &TweenPositionAdd::AddDelta);
+  ComponentRegistry::Register<TweenRotation>("TweenRotation")
+      .Inherit<UITweener>()
+      .Field("Form", &TweenRotation::Form)
+      .Field("To", &TweenRotation::To);
+  ComponentRegistry::Register<TweenScale>("TweenScale")
+      .Inherit<UITweener>()
+      .Field("Form", &TweenScale::Form)
+      .Field("To", &TweenScale::To);
+  ComponentRegistry::Register<UITimeText>("UITimeText")
+      .Field("lblTime", &UITimeText::lblTime)
+      .Field("m_strFormat", &UITimeText::m_strFormat)
+      .Field("m_Time", &UITimeText::m_Time)
+      .Field("systemTime", &UITimeText::systemTime);
+}
+
+}  // namespace
 
 void RegisterUiComponents() {
   using qz::engine::ComponentRegistry;
@@ -39,4 +91,5 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<LuaUsage::UICircle>("LuaUsage.UICircle")
       .Field("thickness", &LuaUsage::UICircle::thickness)
       .Field("_segments", &LuaUsage::UICircle::_segments);
+  RegisterTweenComponentClasses();
 }

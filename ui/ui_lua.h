@@ -14,3 +14,4 @@ void RegisterUiLua(qz::lua::Registry& r);
 void RegisterUtilsToolLua(qz::lua::Registry& r);
 void RegisterMeshEffectsLua(qz::lua::Registry& r);
 void RegisterImagesLua(qz::lua::Registry& r);
+void RegisterTweenComponentsLua(qz::lua::Registry& r);
