@@ -49,7 +49,9 @@ void RegisterTweenComponentsLua(qz::lua::Registry& r) {
 
   r.Class<TweenPosition, U>("TweenPosition")
       .Property("Rtran", [](const TweenPosition& t) { return t.Rtran; },
-                [](TweenPosition& t, std::optional<Handle<RectTransform>> r) { t.Rtran = r.value_or(Handle<RectTransform>()); })
+                [](TweenPosition& t, std::optional<Handle<RectTransform>> rect) {
+                  t.Rtran = rect.value_or(Handle<RectTransform>());
+                })
       .Field("Form", &TweenPosition::Form)
       .Field("To", &TweenPosition::To);
   using Add = TweenPositionAdd;
