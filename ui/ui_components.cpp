@@ -1,6 +1,10 @@
 #include "ui/ui_components.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/sprite.h"
 #include "engine/component_registry.h"
@@ -28,6 +32,19 @@ void RegisterTweenComponentClasses() {
       {{"None", TweenPlayType::None}, {"OnEnablePlay", TweenPlayType::OnEnablePlay}, {"onClickPlay", TweenPlayType::onClickPlay}});
   Enums::Register<TweenPositionAdd::AddType>(
       {{"x", TweenPositionAdd::AddType::x}, {"y", TweenPositionAdd::AddType::y}, {"z", TweenPositionAdd::AddType::z}});
+  // Scene files name eases as scripts do (DG.Tweening.Ease); the runtime registers none itself.
+  if (Enums::Table<Ease>().empty()) {
+    static const char* const kEaseNames[] = {
+        "Unset",      "Linear",    "InSine",      "OutSine",    "InOutSine",    "InQuad",    "OutQuad",
+        "InOutQuad",  "InCubic",   "OutCubic",    "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart",
+        "InQuint",    "OutQuint",  "InOutQuint",  "InExpo",     "OutExpo",      "InOutExpo", "InCirc",
+        "OutCirc",    "InOutCirc", "InElastic",   "OutElastic", "InOutElastic", "InBack",    "OutBack",
+        "InOutBack",  "InBounce",  "OutBounce",   "InOutBounce", "Flash"};
+    static_assert(std::size(kEaseNames) == DG::Tweening::kEaseCount);
+    std::vector<std::pair<std::string, Ease>> eases;
+    for (int i = 0; i < DG::Tweening::kEaseCount; ++i) eases.emplace_back(kEaseNames[i], static_cast<Ease>(i));
+    Enums::Register<Ease>(std::move(eases));
+  }
   if (Enums::Table<LoopType>().empty())
     Enums::Register<LoopType>({{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
   ComponentRegistry::Register<UITweener>("UITweener")

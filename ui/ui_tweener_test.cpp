@@ -264,16 +264,18 @@ TEST_F(UITweenerTest, SceneFilesSetTheFieldsAndAnOnEnableTweenStartsByItself) {
   Engine::Get().LoadScene(R"js({"objects": [
       {"name": "Target", "transform": {"position": [10, 0, 0]}, "components": [{"type": "RectTransform"}]},
       {"name": "Mover", "components": [{"type": "TweenPosition", "fields": {
-        "Rtran": "Target", "To": [0, 100, 0], "DuraTime": 2, "playType": "OnEnablePlay", "loopType": "Yoyo"}}]}]})js",
+        "Rtran": "Target", "To": [0, 100, 0], "DuraTime": 2, "playType": "OnEnablePlay", "loopType": "Yoyo",
+        "easeType": "InOutQuad"}}]}]})js",
                           "scene.json");
   auto mover = Engine::Get().Find("Mover");
   ASSERT_TRUE(mover);
   auto tp = mover->GetComponent<TweenPosition>();
   ASSERT_TRUE(tp);
   EXPECT_EQ(tp->loopType, LoopType::Yoyo);
+  EXPECT_EQ(tp->easeType, Ease::InOutQuad);
   EXPECT_TRUE(tp->isPlaying());
-  Frame(), Frame();
-  EXPECT_EQ(Engine::Get().Find("Target")->transform().localPosition(), Vector3(10, 25, 0));
+  Frame(), Frame();  // InOutQuad at t = 0.25: 2 x 0.25^2
+  EXPECT_EQ(Engine::Get().Find("Target")->transform().localPosition(), Vector3(10, 12.5f, 0));
 }
 
 }  // namespace
