@@ -36,6 +36,7 @@ TEST(CompositeFormat, ItemsIndexesAlignmentAndBraces) {
       {"{0}", {Arg{1.5}}, "1.5"},
       {"{0:0.##}亿", {Arg{1.23456789}}, "1.23亿"},
       {"{0:}", {Arg{std::int64_t{9}}}, "9"},
+      {"{0}-{1}", {Arg{"literal"}, Arg{3}}, "literal-3"},  // a C string is text, not a boolean
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
