@@ -9,4 +9,5 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterQRCodeLua(r);
   RegisterScreenAdaptLua(r);
   RegisterSmallWidgetsLua(r);
+  RegisterTweenComponentsLua(r);
 }

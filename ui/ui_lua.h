@@ -18,3 +18,4 @@ void RegisterQZFlipCardLua(qz::lua::Registry& r);  // Tools.QZFlipCard
 void RegisterQRCodeLua(qz::lua::Registry& r);
 void RegisterScreenAdaptLua(qz::lua::Registry& r);
 void RegisterSmallWidgetsLua(qz::lua::Registry& r);
+void RegisterTweenComponentsLua(qz::lua::Registry& r);
