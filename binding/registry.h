@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -188,6 +189,16 @@ class NamespaceBuilder {
   }
   template <class E>
   NamespaceBuilder& Enum(std::string_view name, std::initializer_list<std::pair<const char*, E>> values) {
+    static_assert(std::is_enum_v<E>, "Enum<E> needs an enum type");
+    std::vector<std::pair<std::string, lua_Integer>> v;
+    for (const auto& [n, x] : values) v.emplace_back(n, static_cast<lua_Integer>(x));
+    detail::AddEnum(vm_, ns_, name, v);
+    return *this;
+  }
+
+  // The same from a table kept elsewhere (one list shared with the scene files' names).
+  template <class E>
+  NamespaceBuilder& Enum(std::string_view name, std::span<const std::pair<const char*, E>> values) {
     static_assert(std::is_enum_v<E>, "Enum<E> needs an enum type");
     std::vector<std::pair<std::string, lua_Integer>> v;
     for (const auto& [n, x] : values) v.emplace_back(n, static_cast<lua_Integer>(x));

@@ -1,9 +1,17 @@
 // Tools_test for scripts (LoadAsset, being generic, stays in C++).
+//
+// GCC 12 at -O2 sees the three optional handles of GoConvertToGoPosition, held in the binder's
+// argument tuple, as "maybe uninitialized": each is constructed before the call.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 
 #include "binding/registry.h"
 #include "storage/storage_files_lua.h"
 #include "storage/tools_test_helper.h"
+
 
 namespace {
 

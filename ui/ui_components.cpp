@@ -8,6 +8,7 @@
 
 #include "engine/assets/sprite.h"
 #include "engine/component_registry.h"
+#include "engine/tween/tween_names.h"
 #include "ui/_camera_shake.h"
 #include "ui/base_image.h"
 #include "ui/bg_anim.h"
@@ -35,27 +36,12 @@ namespace {
 void RegisterTweenComponentClasses() {
   using qz::engine::ComponentRegistry;
   using qz::engine::Enums;
-  using DG::Tweening::Ease;
-  using DG::Tweening::LoopType;
   Enums::Register<TweenPlayType>(
       {{"None", TweenPlayType::None}, {"OnEnablePlay", TweenPlayType::OnEnablePlay}, {"onClickPlay", TweenPlayType::onClickPlay}});
   Enums::Register<TweenPositionAdd::AddType>(
       {{"x", TweenPositionAdd::AddType::x}, {"y", TweenPositionAdd::AddType::y}, {"z", TweenPositionAdd::AddType::z}});
-  // Scene files name eases as scripts do (DG.Tweening.Ease); the runtime registers none itself.
-  if (Enums::Table<Ease>().empty()) {
-    static const char* const kEaseNames[] = {
-        "Unset",      "Linear",    "InSine",      "OutSine",    "InOutSine",    "InQuad",    "OutQuad",
-        "InOutQuad",  "InCubic",   "OutCubic",    "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart",
-        "InQuint",    "OutQuint",  "InOutQuint",  "InExpo",     "OutExpo",      "InOutExpo", "InCirc",
-        "OutCirc",    "InOutCirc", "InElastic",   "OutElastic", "InOutElastic", "InBack",    "OutBack",
-        "InOutBack",  "InBounce",  "OutBounce",   "InOutBounce", "Flash"};
-    static_assert(std::size(kEaseNames) == DG::Tweening::kEaseCount);
-    std::vector<std::pair<std::string, Ease>> eases;
-    for (int i = 0; i < DG::Tweening::kEaseCount; ++i) eases.emplace_back(kEaseNames[i], static_cast<Ease>(i));
-    Enums::Register<Ease>(std::move(eases));
-  }
-  if (Enums::Table<LoopType>().empty())
-    Enums::Register<LoopType>({{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+  // Scene files name eases and loop types as scripts do (DG.Tweening.Ease).
+  DG::Tweening::RegisterTweenClasses();
   ComponentRegistry::Register<UITweener>("UITweener")
       .Field("easeType", &UITweener::easeType)
       .Field("Isloop", &UITweener::Isloop)

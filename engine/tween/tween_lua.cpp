@@ -12,6 +12,7 @@
 #include "binding/registry.h"
 #include "engine/transform.h"
 #include "engine/tween/dotween.h"
+#include "engine/tween/tween_names.h"
 #include "engine/ui/graphic.h"
 
 namespace DG::Tweening {
@@ -35,22 +36,9 @@ using Fn = std::function<void()>;
 void RegisterTweenLua(qz::lua::Registry& r) {
   using qz::lua::overloads;
   auto ns = r.Namespace("DG.Tweening");
-  ns.Enum<Ease>("Ease", {
-      {"Unset", Ease::Unset}, {"Linear", Ease::Linear},
-      {"InSine", Ease::InSine}, {"OutSine", Ease::OutSine}, {"InOutSine", Ease::InOutSine},
-      {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad}, {"InOutQuad", Ease::InOutQuad},
-      {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic}, {"InOutCubic", Ease::InOutCubic},
-      {"InQuart", Ease::InQuart}, {"OutQuart", Ease::OutQuart}, {"InOutQuart", Ease::InOutQuart},
-      {"InQuint", Ease::InQuint}, {"OutQuint", Ease::OutQuint}, {"InOutQuint", Ease::InOutQuint},
-      {"InExpo", Ease::InExpo}, {"OutExpo", Ease::OutExpo}, {"InOutExpo", Ease::InOutExpo},
-      {"InCirc", Ease::InCirc}, {"OutCirc", Ease::OutCirc}, {"InOutCirc", Ease::InOutCirc},
-      {"InElastic", Ease::InElastic}, {"OutElastic", Ease::OutElastic}, {"InOutElastic", Ease::InOutElastic},
-      {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack}, {"InOutBack", Ease::InOutBack},
-      {"InBounce", Ease::InBounce}, {"OutBounce", Ease::OutBounce}, {"InOutBounce", Ease::InOutBounce},
-      {"Flash", Ease::Flash}});
-  ns.Enum<LoopType>("LoopType",
-                    {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
-  ns.Enum<RotateMode>("RotateMode", {{"Fast", RotateMode::Fast}, {"FastBeyond360", RotateMode::FastBeyond360}});
+  ns.Enum("Ease", EaseNames());
+  ns.Enum("LoopType", LoopTypeNames());
+  ns.Enum("RotateMode", RotateModeNames());
 
   ns.Class<DOTween>("DOTween")
       .StaticProperty("timeScale", &DOTween::timeScale, &DOTween::SetTimeScale)
@@ -62,7 +50,7 @@ void RegisterTweenLua(qz::lua::Registry& r) {
       .StaticMethod("KillAll", [](std::optional<bool> complete) { return DOTween::KillAll(complete.value_or(false)); })
       .StaticMethod("TotalPlayingTweens", &DOTween::TotalActiveTweens);
 
-  ns.Enum<PathType>("PathType", {{"Linear", PathType::Linear}, {"CatmullRom", PathType::CatmullRom}});
+  ns.Enum("PathType", PathTypeNames());
 
   // Settings return their tween, so scripts chain them; the same Lua value comes back, whatever
   // kind of tween it is.
