@@ -9,6 +9,7 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/skeleton/skeleton_classes.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/web/web_lua.h"
@@ -40,6 +41,7 @@ void RegisterEverything() {
   qz::engine::RegisterEngineClasses();
   qz::engine::RegisterAssetClasses();
   qz::engine::RegisterEngineUiClasses();
+  Spine::Unity::RegisterSkeletonClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
@@ -54,6 +56,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic
+  qz::lua::Bindings::Add(&Spine::Unity::RegisterSkeletonLua);  // after the interface model: a Graphic
   qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
