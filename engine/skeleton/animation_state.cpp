@@ -9,7 +9,7 @@ namespace Spine {
 
 namespace {
 
-// Loop ends delivered by one update of one entry; a longer step skips the rest.
+// Loops one update of one entry passes through (their events and ends); a longer step skips the rest.
 constexpr double kMaxCompletesPerUpdate = 64;
 // Queued entries one update runs through on one track (a chain of zero-length entries).
 constexpr int kMaxTakeOversPerUpdate = 1024;
@@ -23,7 +23,11 @@ void CheckStep(float v, const char* what) {
 AnimationState::AnimationState(std::shared_ptr<const qz::engine::SkeletonData> data) : data_(std::move(data)) {
   if (!data_) throw std::invalid_argument("AnimationState needs skeleton data");
   for (const std::string& name : data_->animationNames()) {
-    animations_.push_back(std::make_shared<Animation>(Animation{name, data_->Duration(name).value_or(0.0f)}));
+    auto a = std::make_shared<Animation>(Animation{name, data_->Duration(name).value_or(0.0f), {}});
+    for (const auto& k : data_->Events(name)) {
+      a->events.push_back({k.time, std::make_shared<EventData>(EventData{k.name, k.intValue, k.floatValue, k.stringValue})});
+    }
+    animations_.push_back(std::move(a));
   }
 }
 
@@ -134,20 +138,45 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
   return tracks_[static_cast<std::size_t>(trackIndex)];
 }
 
-void AnimationState::QueueCompletes(const std::shared_ptr<TrackEntry>& entry, float from, float to) {
+void AnimationState::QueueKeys(const std::shared_ptr<TrackEntry>& entry, float a, float b, bool fromStart) {
+  for (const Animation::Key& k : entry->animation_->events) {
+    if (k.time > b) break;
+    if (k.time < a || (k.time == a && !fromStart)) continue;
+    auto e = std::make_shared<Spine::Event>(Spine::Event{k.data, k.time, k.data->Int, k.data->Float, k.data->String});
+    queue_.push_back({EventKind::Event, entry, std::move(e)});
+  }
+}
+
+void AnimationState::QueueTimeline(const std::shared_ptr<TrackEntry>& entry, float from, float to) {
   const float d = entry->animation_->Duration;
+  const bool first = !entry->applied_;
+  entry->applied_ = true;
   if (!entry->loop_) {
+    if (first || from < d) QueueKeys(entry, from, std::min(to, d), first);
     if (entry->complete_count_ == 0 && to >= d) {
       ++entry->complete_count_;
       Queue(EventKind::Complete, entry);
     }
     return;
   }
-  double ends = 1;
-  if (d > 0) ends = std::min(std::floor(double(to) / d) - std::floor(double(from) / d), kMaxCompletesPerUpdate);
-  for (int i = 0; i < static_cast<int>(ends); ++i) {
+  if (d <= 0) {  // a zero-length loop: one pass per update
+    QueueKeys(entry, 0, 0, true);
     ++entry->complete_count_;
     Queue(EventKind::Complete, entry);
+    return;
+  }
+  // Loop by loop: its events, then its end when the step reaches it.
+  const double firstLoop = std::floor(double(from) / d);
+  const double lastLoop = std::min(std::floor(double(to) / d), firstLoop + kMaxCompletesPerUpdate);
+  for (double loop = firstLoop; loop <= lastLoop; ++loop) {
+    const double start = loop * d;
+    const float a = static_cast<float>(std::max(0.0, from - start));
+    const float b = static_cast<float>(std::min(double(d), to - start));
+    if (b >= 0) QueueKeys(entry, a, b, first || loop > firstLoop);
+    if (start + d <= to && start + d > from) {
+      ++entry->complete_count_;
+      Queue(EventKind::Complete, entry);
+    }
   }
 }
 
@@ -169,7 +198,7 @@ void AnimationState::AdvanceTrack(std::size_t slot, float delta) {
     std::shared_ptr<TrackEntry> next = current->next_;
     const bool takeOver = next && to >= next->delay_ && takeOvers < kMaxTakeOversPerUpdate;
     const float playedTo = takeOver ? std::max(from, next->delay_) : to;
-    QueueCompletes(current, from, playedTo);
+    QueueTimeline(current, from, playedTo);
     current->track_time_ = playedTo;
     if (!takeOver) return;
     remaining = current->time_scale_ > 0 ? (to - playedTo) / current->time_scale_ : 0.0f;
@@ -201,6 +230,7 @@ void AnimationState::Drain() {
       case EventKind::Start: p.entry->start_.Invoke(p.entry); break;
       case EventKind::Interrupt: p.entry->interrupt_.Invoke(p.entry); break;
       case EventKind::Complete: p.entry->complete_.Invoke(p.entry); break;
+      case EventKind::Event: p.entry->event_.Invoke(p.entry, p.event); break;
       case EventKind::End: {
         // Let go of the listeners before the call, so a throwing one still releases them.
         TrackEntryEvent end = std::move(p.entry->end_);

@@ -12,8 +12,10 @@
 //   ClearTracks() / ClearTrack(track)       the current entries end (without completing), queued
 //                                           ones are dropped.
 // Update(dt) advances every track by dt x TimeScale (x the entry's own time scale): an entry
-// completes when its time reaches the animation's duration (a looping one at every multiple of it,
-// at most 64 times in one update; a zero-length looping entry once per update), and the next queued
+// fires the events keyed in its animation as its time passes them (one keyed at 0 in its first
+// update), and completes when its time reaches the animation's duration (a looping one at every
+// multiple of it, its events again in every loop, at most 64 loops in one update; a zero-length
+// looping entry once per update), and the next queued
 // entry takes over when the current one's time reaches the next one's delay, with the rest of the
 // step carried into it (so a chain of zero-length entries runs through in one Update(0)). A
 // non-looping entry that completed stays current, holding its end, until something replaces it.
@@ -68,10 +70,11 @@ class AnimationState {
   void Dispose();
 
  private:
-  enum class EventKind { Start, Interrupt, End, Complete };
+  enum class EventKind { Start, Interrupt, End, Complete, Event };
   struct Pending {
     EventKind kind;
     std::shared_ptr<TrackEntry> entry;
+    std::shared_ptr<Spine::Event> event;  // for EventKind::Event
   };
 
   std::shared_ptr<Animation> Find(const std::string& name) const;
@@ -80,8 +83,11 @@ class AnimationState {
   void SetCurrent(std::size_t slot, std::shared_ptr<TrackEntry> entry);
   static void DropQueued(TrackEntry& entry);
   void AdvanceTrack(std::size_t slot, float delta);
-  void QueueCompletes(const std::shared_ptr<TrackEntry>& entry, float from, float to);
-  void Queue(EventKind kind, const std::shared_ptr<TrackEntry>& entry) { queue_.push_back({kind, entry}); }
+  // The keyed events and loop ends the entry's time passes going from `from` to `to`.
+  void QueueTimeline(const std::shared_ptr<TrackEntry>& entry, float from, float to);
+  // The keyed events with a time in (a, b] of the animation ([a, b] when `fromStart`).
+  void QueueKeys(const std::shared_ptr<TrackEntry>& entry, float a, float b, bool fromStart);
+  void Queue(EventKind kind, const std::shared_ptr<TrackEntry>& entry) { queue_.push_back({kind, entry, nullptr}); }
   void Drain();
 
   std::shared_ptr<const qz::engine::SkeletonData> data_;

@@ -20,7 +20,11 @@ class AnimationStateTest : public ::testing::Test {
   AnimationStateTest()
       : state(qz::engine::SkeletonData::Parse(
             "dealer", R"js({"animations": {"idle": {"duration": 1}, "win": {"duration": 0.5},
-                                          "flash": {"duration": 0}, "blink": {"duration": 0}}})js")) {}
+                                          "flash": {"duration": 0, "events": [{"name": "spark", "time": 0}]},
+                                          "blink": {"duration": 0},
+                                          "chips": {"duration": 1, "events": [{"name": "drop", "time": 0},
+                                             {"name": "clack", "time": 0.5, "int": 2, "string": "x"},
+                                             {"name": "tail", "time": 1}]}}})js")) {}
 
   std::shared_ptr<TrackEntry> Watch(std::shared_ptr<TrackEntry> e) {
     const std::string name = e->animation()->Name;
@@ -28,6 +32,9 @@ class AnimationStateTest : public ::testing::Test {
     e->Interrupt().AddListener([this, name](const std::shared_ptr<TrackEntry>&) { log.push_back("interrupt:" + name); });
     e->End().AddListener([this, name](const std::shared_ptr<TrackEntry>&) { log.push_back("end:" + name); });
     e->Complete().AddListener([this, name](const std::shared_ptr<TrackEntry>&) { log.push_back("complete:" + name); });
+    e->Event().AddListener([this](const std::shared_ptr<TrackEntry>&, const std::shared_ptr<Spine::Event>& ev) {
+      log.push_back(ev->Data->Name);
+    });
     return e;
   }
   std::vector<std::string> Take() { return std::exchange(log, {}); }
@@ -153,11 +160,43 @@ TEST_F(AnimationStateTest, ZeroLengthEntriesCompleteInsideUpdateZero) {
   Watch(state.AddAnimation(0, "blink", false, 0));
   Watch(state.AddAnimation(0, "win", false, 0));
   state.Update(0);
-  EXPECT_THAT(Take(), ElementsAre("complete:flash", "interrupt:flash", "end:flash", "start:blink", "complete:blink",
+  EXPECT_THAT(Take(), ElementsAre("spark", "complete:flash", "interrupt:flash", "end:flash", "start:blink", "complete:blink",
                                   "interrupt:blink", "end:blink", "start:win"));
   EXPECT_EQ(state.GetCurrent(0)->animation()->Name, "win");
   state.Update(0);
   EXPECT_THAT(Take(), IsEmpty());
+}
+
+// Keyed events fire as the time passes them: one at 0 in the first update, one at the end before
+// the Complete, and in every loop again.
+TEST_F(AnimationStateTest, KeyedEventsFireOncePerPass) {
+  auto e = Watch(state.SetAnimation(0, "chips", true));
+  state.Update(0);
+  EXPECT_THAT(Take(), ElementsAre("drop"));
+  state.Update(0.5f);
+  EXPECT_THAT(Take(), ElementsAre("clack"));
+  state.Update(0);
+  EXPECT_THAT(Take(), IsEmpty());
+  state.Update(1.0f);  // to 1.5: the end of loop 1, loop 2 from its start
+  EXPECT_THAT(Take(), ElementsAre("tail", "complete:chips", "drop", "clack"));
+  state.Update(0.5f);  // exactly at the end of loop 2
+  EXPECT_THAT(Take(), ElementsAre("tail", "complete:chips", "drop"));
+  std::shared_ptr<Spine::Event> seen;
+  e->Event().AddListener([&seen](const std::shared_ptr<TrackEntry>&, const std::shared_ptr<Spine::Event>& ev) { seen = ev; });
+  state.Update(0.5f);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->Data->Name, "clack");
+  EXPECT_EQ(seen->Int, 2);
+  EXPECT_EQ(seen->String, "x");
+  EXPECT_FLOAT_EQ(seen->Time, 0.5f);
+}
+
+// An entry cut before a key never fires it; a zero-length entry fires its events in Update(0).
+TEST_F(AnimationStateTest, CutEntriesFireOnlyTheKeysTheyPassed) {
+  Watch(state.SetAnimation(0, "chips", false));
+  Watch(state.AddAnimation(0, "flash", false, 0.25f));
+  state.Update(0.75f);
+  EXPECT_THAT(Take(), ElementsAre("drop", "interrupt:chips", "end:chips", "start:flash", "spark", "complete:flash"));
 }
 
 TEST_F(AnimationStateTest, TimeScalesMultiplyAndZeroHolds) {

@@ -7,9 +7,12 @@
 //
 // RegisterSkeletonLua (add with qz::lua::Bindings::Add after RegisterEngineUiLua), also under CS:
 //   Spine.Animation            Name, Duration (read-only)
+//   Spine.EventData            Name, Int, Float, String (read-only)
+//   Spine.Event                Data, Time, Int, Float, String, ToString() (the name)
 //   Spine.TrackEntry           Animation, TrackIndex, Loop, Delay, TrackTime, TimeScale, Next,
 //                              IsComplete; events entry:Start(op, fn), Interrupt, End, Complete
-//                              (op "+" adds fn, "-" removes it; fn gets the entry)
+//                              (op "+" adds fn, "-" removes it; fn gets the entry) and
+//                              Event (fn gets the entry and the Spine.Event)
 //   Spine.AnimationState       SetAnimation(track, name, loop), AddAnimation(track, name, loop,
 //                              delay), ClearTracks(), ClearTrack(track), GetCurrent(track),
 //                              Update(dt), TimeScale

@@ -19,18 +19,20 @@ namespace Spine::Unity {
 namespace {
 
 using EntryRef = std::shared_ptr<TrackEntry>;
-using EntryDelegate = qz::lua::Delegate<void(EntryRef)>;
+using EventRef = std::shared_ptr<Spine::Event>;
 
 // entry:Complete("+", fn) / entry:Complete("-", fn), as scripts reach an event of the runtime.
-auto EventMember(TrackEntryEvent& (TrackEntry::*event)()) {
-  return [event](TrackEntry& e, const std::string& op, EntryDelegate fn) {
+template <class Ev, class... A>
+auto EventMember(Ev& (TrackEntry::*event)()) {
+  using Fn = qz::lua::Delegate<void(A...)>;
+  return [event](TrackEntry& e, const std::string& op, Fn fn) {
     if (!fn) throw std::invalid_argument("the listener must be a function");
-    TrackEntryEvent& ev = (e.*event)();
+    Ev& ev = (e.*event)();
     if (op == "+") {
       ev.AddListener(std::move(fn));
     } else if (op == "-") {
-      ev.RemoveListenerIf([&fn](const TrackEntryEvent::Listener& l) {
-        const auto* held = l.target<EntryDelegate>();
+      ev.RemoveListenerIf([&fn](const typename Ev::Listener& l) {
+        const auto* held = l.template target<Fn>();
         return held != nullptr && *held == fn;
       });
     } else {
@@ -38,6 +40,8 @@ auto EventMember(TrackEntryEvent& (TrackEntry::*event)()) {
     }
   };
 }
+
+auto EntryEvent(TrackEntryEvent& (TrackEntry::*event)()) { return EventMember<TrackEntryEvent, EntryRef>(event); }
 
 }  // namespace
 
@@ -47,6 +51,19 @@ void RegisterSkeletonLua(qz::lua::Registry& r) {
   spine.Class<Animation>("Animation")
       .Property("Name", [](const Animation& a) { return a.Name; })
       .Property("Duration", [](const Animation& a) { return a.Duration; });
+
+  spine.Class<EventData>("EventData")
+      .Property("Name", [](const EventData& d) { return d.Name; })
+      .Property("Int", [](const EventData& d) { return d.Int; })
+      .Property("Float", [](const EventData& d) { return d.Float; })
+      .Property("String", [](const EventData& d) { return d.String; });
+  spine.Class<Spine::Event>("Event")
+      .Property("Data", [](const Spine::Event& e) { return e.Data; })
+      .Property("Time", [](const Spine::Event& e) { return e.Time; })
+      .Property("Int", [](const Spine::Event& e) { return e.Int; })
+      .Property("Float", [](const Spine::Event& e) { return e.Float; })
+      .Property("String", [](const Spine::Event& e) { return e.String; })
+      .Method("ToString", [](const Spine::Event& e) { return e.Data->Name; });
 
   using E = TrackEntry;
   spine.Class<E>("TrackEntry")
@@ -58,11 +75,11 @@ void RegisterSkeletonLua(qz::lua::Registry& r) {
       .Property("TimeScale", &E::timeScale, &E::SetTimeScale)
       .Property("Next", [](const E& e) { return e.next(); })
       .Property("IsComplete", &E::isComplete)
-      .Method("Start", EventMember(&E::Start))
-      .Method("Interrupt", EventMember(&E::Interrupt))
-      .Method("End", EventMember(&E::End))
-      .Method("Complete", EventMember(&E::Complete))
-      .Method("ToString", [](const E& e) { return e.animation()->Name; });
+      .Method("Start", EntryEvent(&E::Start))
+      .Method("Interrupt", EntryEvent(&E::Interrupt))
+      .Method("End", EntryEvent(&E::End))
+      .Method("Complete", EntryEvent(&E::Complete))
+      .Method("Event", EventMember<TrackEntryEventEvent, EntryRef, EventRef>(&E::Event));
 
   using S = AnimationState;
   spine.Class<S>("AnimationState")

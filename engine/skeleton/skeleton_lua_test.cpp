@@ -23,7 +23,8 @@ class SkeletonLuaTest : public qz::engine::testing::EngineVmTest {
     EngineVmTest::SetUp();
     std::filesystem::create_directories(folder.path() / "Resources" / "spine");
     std::ofstream(folder.path() / "Resources" / "spine" / "dealer.skel.json")
-        << R"js({"animations": {"idle": {"duration": 1}, "win": {"duration": 0.5}, "flash": {"duration": 0}}})js";
+        << R"js({"animations": {"idle": {"duration": 1}, "win": {"duration": 0.5, "events": [{"name": "coin",
+               "time": 0.25, "int": 3, "float": 1.5, "string": "gold"}]}, "flash": {"duration": 0}}})js";
     qz::engine::Application::SetAppFolder(folder.path().string());
     qz::engine::RegisterEngineClasses();
     qz::engine::RegisterAssetClasses();
@@ -105,6 +106,23 @@ TEST_F(SkeletonLuaTest, ErrorsReachTheScript) {
                 .find("event operation must be \"+\" or \"-\""),
             std::string::npos);
   EXPECT_NE(LuaErrorOf("g.timeScale = -1", "none").find("timeScale must be a finite number >= 0"), std::string::npos);
+}
+
+// Keyed events reach the script with the entry and the event's values.
+TEST_F(SkeletonLuaTest, ScriptsHearKeyedEvents) {
+  vm->DoString(R"(
+    a = GameObject("Dealer"):AddComponent("SkeletonAnimation")
+    a.skeletonDataAsset = Resources.Load("spine/dealer", "SkeletonDataAsset")
+    a:Initialize()
+    local e = a.AnimationState:SetAnimation(0, "win", true)
+    e:Event("+", function(entry, ev)
+      log[#log + 1] = string.format("%s@%s %s %d %.1f %s %s", entry.Animation.Name, ev.Time, ev.Data.Name, ev.Int,
+                                    ev.Float, ev.String, ev:ToString())
+    end)
+  )");
+  Frame(0.3f);
+  Frame(0.5f);
+  EXPECT_EQ(Eval<std::string>("Log()"), "win@0.25 coin 3 1.5 gold coin win@0.25 coin 3 1.5 gold coin");
 }
 
 // "-" removes the very function "+" added; a zero-length entry completes in Update(0).

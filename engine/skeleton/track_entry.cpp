@@ -29,6 +29,7 @@ void TrackEntry::DropListeners() {
   interrupt_.RemoveAllListeners();
   end_.RemoveAllListeners();
   complete_.RemoveAllListeners();
+  event_.RemoveAllListeners();
 }
 
 }  // namespace Spine
