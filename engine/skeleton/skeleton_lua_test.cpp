@@ -139,6 +139,22 @@ TEST_F(SkeletonLuaTest, RemovedListenerIsNotCalled) {
   EXPECT_EQ(Eval<std::string>("Log()"), "keep:flash");
 }
 
+// A copy takes the data, freeze and time scale, and plays on a state of its own.
+TEST_F(SkeletonLuaTest, CopyHasItsOwnState) {
+  vm->DoString(R"(
+    g = GameObject("Dealer"):AddComponent("SkeletonGraphic")
+    g.skeletonDataAsset = Resources.Load("spine/dealer", "SkeletonDataAsset")
+    g.timeScale = 3
+    g.freeze = true
+    g:Initialize()
+    g.AnimationState:SetAnimation(0, "idle", true)
+    c = Object.Instantiate(g)
+    copied = c.timeScale == 3 and c.freeze and c:IsValid() and c.AnimationState ~= g.AnimationState
+      and c.AnimationState:GetCurrent(0) == nil
+  )");
+  EXPECT_TRUE(Eval<bool>("copied"));
+}
+
 // A scene's skeleton animation gets its data and time scale from the file and runs in world space.
 TEST_F(SkeletonLuaTest, SceneSkeletonAnimationTakesItsFields) {
   qz::engine::Engine::Get().LoadScene(
