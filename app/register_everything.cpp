@@ -9,6 +9,8 @@
 #include "engine/component_registry.h"
 #include "engine/engine_classes.h"
 #include "engine/engine_lua.h"
+#include "engine/gui/gui_lua.h"
+#include "engine/physics/physics_classes.h"
 #include "engine/skeleton/skeleton_classes.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
@@ -22,6 +24,7 @@
 #include "platform/platform_components.h"
 #include "platform/platform_crash_lua.h"
 #include "platform/platform_services_lua.h"
+#include "script_host/lua_extension_tweens_lua.h"
 #include "script_host/script_host_components.h"
 #include "script_host/script_host_lua.h"
 #include "script_host/script_utils_lua.h"
@@ -41,6 +44,7 @@ void RegisterEverything() {
   qz::engine::RegisterEngineClasses();
   qz::engine::RegisterAssetClasses();
   qz::engine::RegisterEngineUiClasses();
+  qz::engine::RegisterPhysicsClasses();
   Spine::Unity::RegisterSkeletonClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
@@ -53,11 +57,14 @@ void RegisterEverything() {
   qz::lua::modules::RegisterBuiltinModules();
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterAssetsLua);
+  qz::lua::Bindings::Add(&qz::engine::RegisterPhysicsLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterWebLua);
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic
+  qz::lua::Bindings::Add(&LuaUsage::RegisterLuaExtensionTweensLua);  // after the tween runtime
   qz::lua::Bindings::Add(&Spine::Unity::RegisterSkeletonLua);  // after the interface model: a Graphic
   qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
+  qz::lua::Bindings::Add(&qz::engine::gui::RegisterGuiLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).
   qz::lua::Bindings::Add(&qz::engine::RegisterInputStandInLua);
   qz::lua::Bindings::Add(&qz::android::RegisterAndroidLua);

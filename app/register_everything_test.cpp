@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/host_runner.h"
+#include "binding/vm.h"
 #include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -70,6 +71,42 @@ TEST_F(RegisterEverythingTest, ClassesTheSystemMakesItselfAreRefusedInScenes) {
       EXPECT_NE(std::string(e.what()).find("is made by the system"), std::string::npos) << e.what();
     }
   }
+}
+
+// The kill-tweens shortcut reaches every component class a script can add, and the fade shortcut
+// every graphic among them.
+TEST_F(RegisterEverythingTest, EveryComponentHasLEDoKillAndEveryGraphicLEDoFade) {
+  auto vm = qz::lua::Vm::Create();
+  std::string names = "NAMES = {";
+  for (const auto& name : ComponentRegistry::Names()) {
+    if (ComponentRegistry::Find(name)->create && name != "LuaUsage.LuaEnvManager") names += "'" + name + "',";
+  }
+  vm->DoString(names + "}");
+  vm->DoString(R"lua(
+    reached, graphics, missing = 0, 0, {}
+    for _, name in ipairs(NAMES) do
+      local ok, c = pcall(function() return GameObject("Holder"):AddComponent(name) end)
+      if ok and c ~= nil then
+        if c.LEDoKill == nil or c:LEDoKill(false) ~= 0 then missing[#missing + 1] = name end
+        reached = reached + 1
+        if c.color ~= nil and c.raycastTarget ~= nil then
+          if c.LEDoFade == nil or c:LEDoFade(0, 1) == nil then missing[#missing + 1] = name .. " (fade)" end
+          graphics = graphics + 1
+        end
+      end
+    end
+    for _, name in ipairs({"Image", "RawImage", "Text", "CircleImage", "LuaUsage.UICircle"}) do
+      local g = GameObject("G"):AddComponent(name)
+      if g == nil or g:LEDoFade(0.5, 1) == nil or LuaUsage.LuaExtension.LEDoKill(g, false) ~= 1 then
+        missing[#missing + 1] = name .. " (graphic)"
+      end
+    end
+    missingText = table.concat(missing, ", ")
+  )lua");
+  EXPECT_EQ(vm->Global("missingText")->As<std::string>(), "");
+  EXPECT_GE(vm->Global("reached")->As<int>(), 15);
+  EXPECT_GE(vm->Global("graphics")->As<int>(), 3);
+  vm->Close();
 }
 
 }  // namespace

@@ -5,4 +5,5 @@ void RegisterPlatformServicesLua(qz::lua::Registry& r) {
   RegisterAdjustAdapterLua(r);
   RegisterNotificationSenderLua(r);
   RegisterWebLogLua(r);
+  RegisterShowFpsLua(r);
 }

@@ -1,7 +1,10 @@
 // LuaUsage.Utils: static helpers of the scripts: files and folders, stand-alone LZMA
 // decompression (into a file, from memory, in place, on a worker thread), zip extraction with a
 // callback, XOR-scrambled bundles, the scrambled text blob keyed by the scripts, scrambled schema
-// files, text encodings and the GB2312 strings of the game protocol.
+// files, text encodings and the GB2312 strings of the game protocol; the rich text of the
+// scripts' HTML editor and the world point of a pointer on a rectangle. CmycurD is
+// UtilsTool::CmycurD (ui/), which ui/ also binds as LuaUsage.Utils.CmycurD; the asset-table
+// fillers work on script tables and live in the binding (utils_lua.cpp).
 //
 // Byte buffers are values here: where an operation changes the caller's array in place, this
 // class takes the array by reference and the script binding hands the changed bytes back.
@@ -19,6 +22,9 @@
 #include <vector>
 
 namespace qz::engine {
+class PointerEventData;
+class RectTransform;
+struct Vector3;
 class Stream;
 class FileWriteStream;
 class AssetBundleCreateRequest;
@@ -94,6 +100,16 @@ class Utils {
   static std::string GB2312ToUtf8(const std::string& str);
   static std::string Utf8ToGB2312(const std::string& text);
   static std::string GetRuntimePlatform() { return "Android"; }
+
+  // The editor's HTML subset into engine rich text (utils_rich_text.cpp): absent or empty text
+  // comes back as it is. A "</span>" with no open span writes "Try get span type,but it is nil" to
+  // the engine's error log and is dropped.
+  static std::optional<std::string> TranslateHtmlString(const std::optional<std::string>& content);
+
+  // The world point where the pointer's screen position meets the plane of `rectTrans`, seen
+  // through the pointer's press camera (none: an overlay canvas); the zero vector when it misses.
+  static qz::engine::Vector3 RectTransfomr2PointerData(const qz::engine::RectTransform& rectTrans,
+                                                       const qz::engine::PointerEventData& pointerEvtData);
 };
 
 namespace detail {

@@ -2,9 +2,19 @@
 // caller's array in place (PackXor, EncryptData, DecryptData) return the changed bytes.
 #include "engine/engine_lua.h"  // before other binding headers: engine objects are held by handles
 
+#include <lua.hpp>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "binding/lua_ref.h"
 #include "binding/registry.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/file_write_stream.h"
+#include "engine/math/value_types_lua.h"
+#include "engine/ui/pointer_event_data.h"
+#include "engine/ui/rect_transform.h"
 #include "script_host/script_utils_lua.h"
 #include "script_host/utils.h"
 
@@ -17,6 +27,41 @@ using OptText = std::optional<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 using qz::engine::FileWriteStream;
+
+// Stores each element of the array at `arrayIdx` in `tab` under the element's `name`, in array
+// order (a later one replaces an earlier one of the same name). A nil element, or one without a
+// name, is an error.
+void StoreByName(lua_State* L, int arrayIdx, const qz::lua::LuaTable& tab, const char* op) {
+  arrayIdx = lua_absindex(L, arrayIdx);
+  const auto n = static_cast<lua_Integer>(lua_rawlen(L, arrayIdx));
+  for (lua_Integer i = 1; i <= n; ++i) {
+    qz::lua::detail::StackGuard guard(L);
+    lua_rawgeti(L, arrayIdx, i);
+    if (lua_isnil(L, -1)) throw std::invalid_argument(std::string(op) + ": element " + std::to_string(i) + " is nil");
+    qz::lua::detail::ProtectedGetField(L, -1, "name");
+    if (lua_type(L, -1) != LUA_TSTRING)
+      throw std::invalid_argument(std::string(op) + ": element " + std::to_string(i) + " has no name");
+    std::string name = lua_tostring(L, -1);
+    tab.Set(name, qz::lua::LuaRef::FromStack(L, -2));
+  }
+}
+
+// The bundle's own LoadAllAssets(type), so every asset reaches the table as the type scripts get
+// from the bundle.
+bool LoadAssetBundle(lua_State* L, const std::optional<std::shared_ptr<qz::engine::AssetBundle>>& ab,
+                     const qz::lua::LuaTable& tab, const std::string& type) {
+  if (!ab || !*ab || (*ab)->unloaded()) return false;
+  qz::lua::detail::StackGuard guard(L);
+  const int msgh = qz::lua::detail::PushTraceback(L);
+  qz::lua::Push(L, *ab);
+  const int self = lua_gettop(L);
+  qz::lua::detail::ProtectedGetField(L, self, "LoadAllAssets");
+  lua_pushvalue(L, self);
+  lua_pushlstring(L, type.data(), type.size());
+  qz::lua::detail::ProtectedCall(L, 2, 1, msgh);
+  StoreByName(L, -1, tab, "LoadAssetBundle");
+  return true;
+}
 
 }  // namespace
 
@@ -93,7 +138,24 @@ void RegisterUtilsLua(qz::lua::Registry& r) {
       .StaticMethod("unicode2utf8", [](Text u16) { return U::unicode2utf8(u16); })
       .StaticMethod("GB2312ToUtf8", [](Text str) { return U::GB2312ToUtf8(str); })
       .StaticMethod("Utf8ToGB2312", [](Text text) { return U::Utf8ToGB2312(text); })
-      .StaticMethod("GetRuntimePlatform", [] { return U::GetRuntimePlatform(); });
+      .StaticMethod("GetRuntimePlatform", [] { return U::GetRuntimePlatform(); })
+      // Rich text, assets and pointers (CmycurD is bound beside UtilsTool, in ui/).
+      .Constructor([] { return std::make_shared<Utils>(); })
+      .StaticMethod("TranslateHtmlString", [](OptText content) { return U::TranslateHtmlString(content); })
+      .StaticMethod("LoadAssetBundle", &LoadAssetBundle)
+      .StaticMethod("ConvertAssetsToTable",
+                    [](lua_State* L, std::optional<qz::lua::LuaTable> objs, const qz::lua::LuaTable& tab) {
+                      if (!objs) throw std::invalid_argument("ConvertAssetsToTable: objs is nil");
+                      qz::lua::detail::StackGuard guard(L);
+                      objs->Push(L);
+                      StoreByName(L, -1, tab, "ConvertAssetsToTable");
+                      return true;
+                    })
+      .StaticMethod("LoadAssetAtPath", [](const qz::lua::LuaRef&, const qz::lua::LuaRef&) { return std::optional<bool>(); })
+      .StaticMethod("RectTransfomr2PointerData",
+                    [](const qz::engine::RectTransform& rectTrans, const qz::engine::PointerEventData& data) {
+                      return U::RectTransfomr2PointerData(rectTrans, data);
+                    });
 }
 
 }  // namespace LuaUsage

@@ -18,6 +18,8 @@ PACKAGES=(
   liblzma-dev xz-utils
   # images
   libstb-dev
+  # QR-code images
+  libqrencode-dev
   # time zones (local notification times are tested in a zone with daylight saving)
   tzdata
 )

@@ -23,6 +23,7 @@
 #include "engine/application.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/renderer.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/assets/texture2d.h"
 #include "engine/engine.h"
@@ -235,6 +236,30 @@ TEST_F(StorageFilesLuaTest, AssetHelpersAndShader) {
     local deep = Tools_test.GetSceneObjectByName(GO, "Deep")
     assert(deep ~= nil and deep.name == "Deep" and deep.parent.parent == GO)
     assert(Tools_test.GetSceneObjectByName(GO, "deep") == nil)
+  )");
+}
+
+TEST_F(StorageFilesLuaTest, GoConvertToGoPosition) {
+  // An overlay canvas with a panel 300 left of the centre and a coin 200 right, 100 up.
+  auto canvas = Engine::Get().CreateObject("Canvas");
+  canvas->AddComponent<qz::engine::Canvas>();
+  auto panel = Engine::Get().CreateObject("Panel");
+  auto coin = Engine::Get().CreateObject("Coin");
+  for (const auto& o : {panel, coin}) {
+    o->SetParent(canvas, false);
+    o->AddComponent<qz::engine::Image>();
+  }
+  panel->transform().SetLocalPosition({-300, 0, 0});
+  coin->transform().SetLocalPosition({200, 100, 0});
+  vm_->SetGlobal("PANEL", panel);
+  vm_->SetGlobal("COIN", coin);
+  Run(R"(
+    local p = Tools_test.GoConvertToGoPosition(PANEL, COIN, nil)
+    assert(p.x == 500 and p.y == 100, tostring(p.x) .. "," .. tostring(p.y))
+    local ok, err = pcall(Tools_test.GoConvertToGoPosition, nil, COIN, nil)
+    assert(not ok and tostring(err):find("go1 is absent"), tostring(err))
+    ok, err = pcall(Tools_test.GoConvertToGoPosition, GameObject("Plain"), COIN)
+    assert(not ok and tostring(err):find("Plain has no RectTransform"), tostring(err))
   )");
 }
 

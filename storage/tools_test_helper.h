@@ -15,10 +15,16 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/sprite.h"
+#include "engine/camera.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/log.h"
+#include "engine/math/vector2.h"
 #include "foundation/call_back.h"
+
+namespace DG::Tweening {
+class Sequence;
+}
 
 class Tools_test {
  public:
@@ -61,6 +67,24 @@ class Tools_test {
   // Tools::FileNotFoundException for a missing file, qz::engine::BundleFormatError for bytes that
   // are no bundle.
   static std::shared_ptr<qz::engine::AssetBundle> LoadAssetBundle(const std::string& abname);
+
+  // Where go2 appears inside go1's interface rectangle: go2's world position projected to the
+  // screen with `cam` (null: an overlay canvas, the x and y as they stand), then into go1's
+  // rectangle's local coordinates seen through the same camera. Placing a child of go1 at the
+  // result puts it over go2. The zero vector when go1's plane cannot be reached from that screen
+  // point. Throws std::invalid_argument when go1 or go2 is absent or go1 has no rectangle.
+  static qz::engine::Vector2 GoConvertToGoPosition(const qz::engine::ObjectHandle& go1,
+                                                   const qz::engine::ObjectHandle& go2,
+                                                   const qz::engine::Handle<qz::engine::Camera>& cam);
+
+  // --- developer checks, not offered to scripts ---
+  // Destroys `go` at once and logs "TestDestroy OK" when its handle then reads as gone (else
+  // "TestDestroy failed"); the outcome.
+  static bool TestDestroy(const qz::engine::ObjectHandle& go);
+  // On the graphic of the scene object "Image_bg": wait 5 s, colour to black, fade out, colour to
+  // green (1 s each), logging "DOFade OK " after the fade, "DOColor OK" after the green and
+  // " OnComplete OK" when the sequence completes. Null (and a warning) without that graphic.
+  static std::shared_ptr<DG::Tweening::Sequence> TestDOTween();
 
  private:
   template <class T>

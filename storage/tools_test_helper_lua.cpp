@@ -40,5 +40,11 @@ void RegisterToolsTestLua(qz::lua::Registry& r) {
                     [](std::optional<std::string> path, std::optional<std::string> tpName) {
                       return Tools_test::LoadSpriteFormTPsheet(path.value_or(""), tpName.value_or(""));
                     })
-      .StaticMethod("LoadAssetBundle", [](Text abname) { return Tools_test::LoadAssetBundle(abname); });
+      .StaticMethod("LoadAssetBundle", [](Text abname) { return Tools_test::LoadAssetBundle(abname); })
+      .StaticMethod("GoConvertToGoPosition",
+                    [](std::optional<ObjectHandle> go1, std::optional<ObjectHandle> go2,
+                       std::optional<qz::engine::Handle<qz::engine::Camera>> cam) {
+                      return Tools_test::GoConvertToGoPosition(go1.value_or(ObjectHandle()), go2.value_or(ObjectHandle()),
+                                                               cam.value_or(nullptr));
+                    });
 }

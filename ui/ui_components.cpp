@@ -1,16 +1,94 @@
 #include "ui/ui_components.h"
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/sprite.h"
 #include "engine/component_registry.h"
+#include "ui/_camera_shake.h"
 #include "ui/base_image.h"
+#include "ui/bg_anim.h"
 #include "ui/circle_image.h"
 #include "ui/circle_text.h"
 #include "ui/gradient.h"
 #include "ui/letter_spacing.h"
+#include "ui/qz_flip_card.h"
+#include "ui/rotate.h"
+#include "ui/safe_area_fitter.h"
+#include "ui/screen_adapter.h"
+#include "ui/stretch_screen_adapter.h"
 #include "ui/text_spacing.h"
+#include "ui/tween_position.h"
+#include "ui/tween_position_add.h"
+#include "ui/tween_rotation.h"
+#include "ui/tween_scale.h"
 #include "ui/ui_circle.h"
+#include "ui/ui_depth.h"
+#include "ui/visible_listener.h"
+#include "ui/ui_time_text.h"
+
+namespace {
+
+void RegisterTweenComponentClasses() {
+  using qz::engine::ComponentRegistry;
+  using qz::engine::Enums;
+  using DG::Tweening::Ease;
+  using DG::Tweening::LoopType;
+  Enums::Register<TweenPlayType>(
+      {{"None", TweenPlayType::None}, {"OnEnablePlay", TweenPlayType::OnEnablePlay}, {"onClickPlay", TweenPlayType::onClickPlay}});
+  Enums::Register<TweenPositionAdd::AddType>(
+      {{"x", TweenPositionAdd::AddType::x}, {"y", TweenPositionAdd::AddType::y}, {"z", TweenPositionAdd::AddType::z}});
+  // Scene files name eases as scripts do (DG.Tweening.Ease); the runtime registers none itself.
+  if (Enums::Table<Ease>().empty()) {
+    static const char* const kEaseNames[] = {
+        "Unset",      "Linear",    "InSine",      "OutSine",    "InOutSine",    "InQuad",    "OutQuad",
+        "InOutQuad",  "InCubic",   "OutCubic",    "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart",
+        "InQuint",    "OutQuint",  "InOutQuint",  "InExpo",     "OutExpo",      "InOutExpo", "InCirc",
+        "OutCirc",    "InOutCirc", "InElastic",   "OutElastic", "InOutElastic", "InBack",    "OutBack",
+        "InOutBack",  "InBounce",  "OutBounce",   "InOutBounce", "Flash"};
+    static_assert(std::size(kEaseNames) == DG::Tweening::kEaseCount);
+    std::vector<std::pair<std::string, Ease>> eases;
+    for (int i = 0; i < DG::Tweening::kEaseCount; ++i) eases.emplace_back(kEaseNames[i], static_cast<Ease>(i));
+    Enums::Register<Ease>(std::move(eases));
+  }
+  if (Enums::Table<LoopType>().empty())
+    Enums::Register<LoopType>({{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+  ComponentRegistry::Register<UITweener>("UITweener")
+      .Field("easeType", &UITweener::easeType)
+      .Field("Isloop", &UITweener::Isloop)
+      .Field("loops", &UITweener::loops)
+      .Field("loopType", &UITweener::loopType)
+      .Field("Delay", &UITweener::Delay)
+      .Field("DuraTime", &UITweener::DuraTime)
+      .Field("playType", &UITweener::playType);
+  ComponentRegistry::Register<TweenPosition>("TweenPosition")
+      .Inherit<UITweener>()
+      .Field("Rtran", &TweenPosition::Rtran)
+      .Field("Form", &TweenPosition::Form)
+      .Field("To", &TweenPosition::To);
+  ComponentRegistry::Register<TweenPositionAdd>("TweenPositionAdd")
+      .Inherit<UITweener>()
+      .Field("addDic", &TweenPositionAdd::addDic)
+      .Field("AddDelta", &TweenPositionAdd::AddDelta);
+  ComponentRegistry::Register<TweenRotation>("TweenRotation")
+      .Inherit<UITweener>()
+      .Field("Form", &TweenRotation::Form)
+      .Field("To", &TweenRotation::To);
+  ComponentRegistry::Register<TweenScale>("TweenScale")
+      .Inherit<UITweener>()
+      .Field("Form", &TweenScale::Form)
+      .Field("To", &TweenScale::To);
+  ComponentRegistry::Register<UITimeText>("UITimeText")
+      .Field("lblTime", &UITimeText::lblTime)
+      .Field("m_strFormat", &UITimeText::m_strFormat)
+      .Field("m_Time", &UITimeText::m_Time)
+      .Field("systemTime", &UITimeText::systemTime);
+}
+
+}  // namespace
 
 void RegisterUiComponents() {
   using qz::engine::ComponentRegistry;
@@ -39,4 +117,28 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<LuaUsage::UICircle>("LuaUsage.UICircle")
       .Field("thickness", &LuaUsage::UICircle::thickness)
       .Field("_segments", &LuaUsage::UICircle::_segments);
+  ComponentRegistry::Register<Tools::QZFlipCard>("Tools.QZFlipCard")
+      .Field("cameraName", &Tools::QZFlipCard::cameraName)
+      .Field("x_count", &Tools::QZFlipCard::x_count)
+      .Field("z_count", &Tools::QZFlipCard::z_count)
+      .Field("is_createMesh", &Tools::QZFlipCard::is_createMesh)
+      .Field("R", &Tools::QZFlipCard::R)
+      .Field("speed", &Tools::QZFlipCard::speed)
+      .Field("TcardType", &Tools::QZFlipCard::TcardType)
+      .Field("TcardPoint_up", &Tools::QZFlipCard::TcardPoint_up)
+      .Field("TcardPoint_down", &Tools::QZFlipCard::TcardPoint_down)
+      .Field("is_screne", &Tools::QZFlipCard::is_screne);
+  ComponentRegistry::Register<ScreenAdapter>("ScreenAdapter");
+  ComponentRegistry::Register<StretchScreenAdapter>("StretchScreenAdapter");
+  ComponentRegistry::Register<UIDepth>("UIDepth").Field("order", &UIDepth::order).Field("isUI", &UIDepth::isUI);
+  ComponentRegistry::Register<BgAnim>("BgAnim")
+      .Field("wave", &BgAnim::wave)
+      .Field("startPay", &BgAnim::startPay)
+      .Field("t", &BgAnim::t);
+  ComponentRegistry::Register<Rotate>("Rotate").Field("angle", &Rotate::angle);
+  ComponentRegistry::Register<VisibleListener>("VisibleListener");
+  ComponentRegistry::Register<SafeAreaFitter>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
+  ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
+  ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
+  RegisterTweenComponentClasses();
 }

@@ -5,4 +5,9 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterUtilsToolLua(r);
   RegisterMeshEffectsLua(r);
   RegisterImagesLua(r);
+  RegisterQZFlipCardLua(r);
+  RegisterQRCodeLua(r);
+  RegisterScreenAdaptLua(r);
+  RegisterSmallWidgetsLua(r);
+  RegisterTweenComponentsLua(r);
 }

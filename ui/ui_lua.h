@@ -14,3 +14,8 @@ void RegisterUiLua(qz::lua::Registry& r);
 void RegisterUtilsToolLua(qz::lua::Registry& r);
 void RegisterMeshEffectsLua(qz::lua::Registry& r);
 void RegisterImagesLua(qz::lua::Registry& r);
+void RegisterQZFlipCardLua(qz::lua::Registry& r);  // Tools.QZFlipCard
+void RegisterQRCodeLua(qz::lua::Registry& r);
+void RegisterScreenAdaptLua(qz::lua::Registry& r);
+void RegisterSmallWidgetsLua(qz::lua::Registry& r);
+void RegisterTweenComponentsLua(qz::lua::Registry& r);

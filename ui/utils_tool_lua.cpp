@@ -16,6 +16,7 @@
 #include "engine/transform.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
+#include "script_host/utils.h"
 #include "ui/ui_lua.h"
 #include "ui/utils_tool.h"
 
@@ -101,4 +102,6 @@ void RegisterUtilsToolLua(qz::lua::Registry& r) {
       .StaticProperty("isMobile", &T::isMobile)
       .StaticProperty("isWindow", &T::isWindow)
       .StaticProperty("isEditor", &T::isEditor);
+  // The script utility class offers the same capital numerals.
+  r.Extend<LuaUsage::Utils>().StaticMethod("CmycurD", &T::CmycurD);
 }

@@ -8,6 +8,7 @@
 #include "engine/screen.h"
 #include "engine/transform.h"
 #include "ui/ui_lua_test_support.h"
+#include "script_host/script_utils_lua.h"
 #include "ui/utils_tool.h"
 
 namespace {
@@ -35,6 +36,16 @@ TEST_F(UtilsToolLua, TextsAsScriptsCallThem) {
       {"tostring(UtilsTool() ~= nil)", "true"},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval<std::string>(c.expr), c.text) << c.expr;
+}
+
+TEST_F(UtilsToolLua, TheScriptUtilityClassWritesTheSameCapitalNumerals) {
+  qz::lua::Bindings::Add(&LuaUsage::RegisterUtilsLua);
+  vm->Close();
+  vm = qz::lua::Vm::Create();
+  for (long long v : {0LL, 230005LL, 100100000LL, 10000000000000LL})
+    EXPECT_EQ(Eval<std::string>("LuaUsage.Utils.CmycurD(" + std::to_string(v) + ")"), UtilsTool::CmycurD(v)) << v;
+  EXPECT_EQ(Eval<std::string>("CS.LuaUsage.Utils.CmycurD(230005)"), "贰拾叁万零伍");
+  EXPECT_NE(ErrorOf("LuaUsage.Utils.CmycurD(-1)").find("CmycurD: negative amount -1"), std::string::npos);
 }
 
 TEST_F(UtilsToolLua, ErrorsReachTheScript) {

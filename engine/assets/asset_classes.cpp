@@ -6,7 +6,9 @@
 #include "engine/assets/audio_clip.h"
 #include "engine/assets/font.h"
 #include "engine/assets/material.h"
+#include "engine/assets/mesh_filter.h"
 #include "engine/assets/renderer.h"
+#include "engine/assets/renderer_visibility.h"
 #include "engine/assets/skeleton_data.h"
 #include "engine/assets/sprite.h"
 #include "engine/assets/texture2d.h"
@@ -94,11 +96,20 @@ void RegisterAssetClasses() {
     builder.template Property<std::shared_ptr<Material>>(
         "sharedMaterial", [](const Renderer& r) { return r.sharedMaterial(); },
         [](Renderer& r, std::shared_ptr<Material> m) { r.SetSharedMaterial(std::move(m)); });
+    builder.template Property<Renderer::MaterialList>(
+        "sharedMaterials", [](const Renderer& r) { return r.sharedMaterials(); },
+        [](Renderer& r, Renderer::MaterialList m) { r.SetSharedMaterials(std::move(m)); });
   };
   sharedMaterial(ComponentRegistry::Register<Renderer>("Renderer"));
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer").Inherit<Renderer>();
   ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer").Inherit<Renderer>();
   ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer").Inherit<Renderer>();
+  // No mesh files exist; the property lets a clone share its original's mesh.
+  ComponentRegistry::Register<MeshFilter>("MeshFilter")
+      .Property<std::shared_ptr<Mesh>>(
+          "sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); },
+          [](MeshFilter& f, std::shared_ptr<Mesh> m) { f.SetSharedMesh(std::move(m)); });
+  RendererVisibility::Install();
 }
 
 }  // namespace qz::engine

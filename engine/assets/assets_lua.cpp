@@ -16,6 +16,7 @@ namespace qz::engine {
 
 void RegisterTexture2DLua(qz::lua::Registry& r);     // texture2d_lua.cpp
 void RegisterAssetBundleLua(qz::lua::Registry& r);  // asset_bundle_lua.cpp
+void RegisterMeshLua(qz::lua::Registry& r);         // mesh_lua.cpp
 
 namespace {
 template <class A>
@@ -53,6 +54,12 @@ void RegisterAssetsLua(qz::lua::Registry& r) {
   r.Class<MeshRenderer, Renderer>("MeshRenderer");
   r.Class<SkinnedMeshRenderer, Renderer>("SkinnedMeshRenderer");
   r.Class<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
+  RegisterMeshLua(r);
+  r.Extend<Renderer>().Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
+  r.Extend<Material>()
+      .Method("SetFloat", [](Material& m, const std::string& name, float value) { m.SetFloat(name, value); })
+      .Method("GetFloat", [](const Material& m, const std::string& name) { return m.GetFloat(name); })
+      .Method("HasProperty", [](const Material& m, const std::string& name) { return m.HasProperty(name); });
 
   AddLoadable<Texture2D>("Texture2D", 10);
   AddLoadable<Sprite>("Sprite", 11);

@@ -86,6 +86,15 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
 }
 
+Texture2D::Texture2D(int width, int height, std::vector<Color32> pixels, TextureFormat format)
+    : width_(width), height_(height), format_(format), mip_chain_(false) {
+  CheckSize(width, height);
+  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw std::invalid_argument("Texture2D: pixel count does not match the size");
+  }
+  pixels_ = std::move(pixels);
+}
+
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> encoded) {
   std::optional<Decoded> d = DecodeImage(encoded);
   if (!d) return nullptr;

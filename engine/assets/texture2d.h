@@ -23,6 +23,9 @@ class Texture2D {
   // A texture of the given size, every pixel transparent black. Throws std::invalid_argument for
   // a size below 1 or above 16384.
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+  // A texture that takes `pixels` (bottom row first) as its content, without clearing first.
+  // Throws std::invalid_argument for a size as above or a count other than width * height.
+  Texture2D(int width, int height, std::vector<Color32> pixels, TextureFormat format = TextureFormat::RGBA32);
 
   // A new texture decoded from PNG or JPEG bytes; nothing when they are not a decodable image.
   static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> encoded);

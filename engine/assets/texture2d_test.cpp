@@ -77,5 +77,15 @@ TEST(Texture2DTest, SizeOutOfRangeIsRefused) {
   EXPECT_THROW(t.SetPixels32(std::vector<Color32>(3)), std::invalid_argument);
 }
 
+TEST(Texture2DTest, ATextureMadeFromPixelsTakesThemBottomRowFirst) {
+  std::vector<Color32> px{{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 255}, {5, 0, 0, 255}, {6, 0, 0, 255}};
+  Texture2D t(3, 2, px);
+  EXPECT_EQ(t.format(), TextureFormat::RGBA32);
+  EXPECT_EQ(t.GetPixel(0, 0).r, 1);
+  EXPECT_EQ(t.GetPixel(2, 1).r, 6);
+  EXPECT_THROW(Texture2D(3, 3, px), std::invalid_argument);
+  EXPECT_THROW(Texture2D(0, 6, px), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace qz::engine

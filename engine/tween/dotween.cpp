@@ -21,7 +21,7 @@ using qz::engine::Handle;
 struct Runtime {
   float time_scale = 1.0f;
   Ease default_ease = Ease::OutQuad;
-  std::vector<std::shared_ptr<Tweener>> tweens;
+  std::vector<std::shared_ptr<Tween>> tweens;
   qz::engine::PhaseHook hook;
 };
 
@@ -30,6 +30,9 @@ Runtime& State() {
   return r;
 }
 
+// Killed, or handed to a sequence that plays it from now on.
+bool Gone(const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->IsNested(); }
+
 void Tick() {
   Runtime& r = State();
   const int frame = qz::engine::Time::frameCount();
@@ -37,8 +40,8 @@ void Tick() {
   const float unscaled = qz::engine::Time::unscaledDeltaTime();
   // By index: callbacks may append tweens (they wait for the next frame) or kill any tween.
   for (std::size_t i = 0; i < r.tweens.size(); ++i) {
-    std::shared_ptr<Tweener> t = r.tweens[i];
-    if (t->createdFrame() >= frame) continue;
+    std::shared_ptr<Tween> t = r.tweens[i];
+    if (t->createdFrame() >= frame || t->IsNested()) continue;
     // A failing callback is one tween's problem: it is logged and the others still advance.
     try {
       t->Advance(scaled, unscaled, r.time_scale);
@@ -46,28 +49,36 @@ void Tick() {
       qz::engine::Log::Exception(e);
     }
   }
-  std::erase_if(r.tweens, [](const std::shared_ptr<Tweener>& t) { return !t->IsActive(); });
+  std::erase_if(r.tweens, Gone);
 }
 
-std::shared_ptr<Tweener> Add(Tweener::Kind kind, Component& target, Tweener::Values end, float duration) {
-  if (target.pendingDestroy()) throw std::invalid_argument("cannot tween a destroyed object");
+template <class T>
+std::shared_ptr<T> Run(std::shared_ptr<T> t) {
   Runtime& r = State();
   if (!r.hook) r.hook = qz::engine::Engine::Get().AddPhaseHook(qz::engine::FramePhase::AfterUpdate, &Tick);
-  auto t = std::make_shared<Tweener>(kind, Handle<Component>::From(&target), end, duration);
   r.tweens.push_back(t);
   return t;
 }
 
+void CheckTarget(const Component& target) {
+  if (target.pendingDestroy()) throw std::invalid_argument("cannot tween a destroyed object");
+}
+
+std::shared_ptr<Tweener> Add(Tweener::Kind kind, Component& target, Tweener::Values end, float duration) {
+  CheckTarget(target);
+  return Run(std::make_shared<Tweener>(kind, Handle<Component>::From(&target), end, duration));
+}
+
 int KillWhere(bool complete, const void* identity) {
   // A copy: kill callbacks may make or kill tweens.
-  const std::vector<std::shared_ptr<Tweener>> list = State().tweens;
+  const std::vector<std::shared_ptr<Tween>> list = State().tweens;
   int n = 0;
   for (const auto& t : list) {
-    if (!t->IsActive() || (identity && !t->IsFrom(identity))) continue;
+    if (Gone(t) || (identity && !t->IsFrom(identity))) continue;
     t->Kill(complete);
     ++n;
   }
-  std::erase_if(State().tweens, [](const std::shared_ptr<Tweener>& t) { return !t->IsActive(); });
+  std::erase_if(State().tweens, Gone);
   return n;
 }
 
@@ -98,13 +109,13 @@ int DOTween::KillAll(bool complete) { return KillWhere(complete, nullptr); }
 int DOTween::TweensOf(const Handle<Component>& target) {
   if (!target.Identity()) return 0;
   return static_cast<int>(std::count_if(State().tweens.begin(), State().tweens.end(), [&](const auto& t) {
-    return t->IsActive() && t->IsFrom(target.Identity());
+    return !Gone(t) && t->IsFrom(target.Identity());
   }));
 }
 
 int DOTween::TotalActiveTweens() {
   return static_cast<int>(std::count_if(State().tweens.begin(), State().tweens.end(),
-                                        [](const auto& t) { return t->IsActive(); }));
+                                        [](const auto& t) { return !Gone(t); }));
 }
 
 std::shared_ptr<Tweener> DOTween::DOLocalMove(qz::engine::Transform& t, qz::engine::Vector3 end, float duration) {
@@ -135,6 +146,20 @@ std::shared_ptr<Tweener> DOTween::DOFade(qz::engine::Graphic& g, float endAlpha,
 
 std::shared_ptr<Tweener> DOTween::DOColor(qz::engine::Graphic& g, qz::engine::Color end, float duration) {
   return Add(Tweener::Kind::Color, g, {end.r, end.g, end.b, end.a}, duration);
+}
+
+std::shared_ptr<Sequence> DOTween::Sequence() { return Run(std::make_shared<class Sequence>()); }
+
+std::shared_ptr<PathTweener> DOTween::DOPath(qz::engine::Transform& t, std::vector<qz::engine::Vector3> waypoints,
+                                             float duration, PathType type) {
+  CheckTarget(t);
+  return Run(std::make_shared<PathTweener>(t, std::move(waypoints), duration, type, PathSpace::World));
+}
+
+std::shared_ptr<PathTweener> DOTween::DOLocalPath(qz::engine::Transform& t, std::vector<qz::engine::Vector3> waypoints,
+                                                  float duration, PathType type) {
+  CheckTarget(t);
+  return Run(std::make_shared<PathTweener>(t, std::move(waypoints), duration, type, PathSpace::Local));
 }
 
 void DOTween::ResetForTests() {

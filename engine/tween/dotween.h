@@ -3,7 +3,7 @@
 //
 // The runtime hooks into FramePhase::AfterUpdate the first time a tween is made: every frame it
 // advances each tween made in an earlier frame, in the order they were made, then drops the
-// killed ones. Tweens made during the phase (by a callback) wait for the next frame. An exception
+// killed ones and those handed to a sequence (the sequence plays them). Tweens made during the phase (by a callback) wait for the next frame. An exception
 // escaping a tween's callback is logged as an exception entry and the other tweens go on. The list
 // survives Engine::Reset; tweens of destroyed targets are killed at their next advance.
 //
@@ -11,10 +11,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/transform.h"
+#include "engine/tween/path_tweener.h"
+#include "engine/tween/sequence.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/graphic.h"
 
@@ -29,6 +32,8 @@ class DOTween {
   static Ease defaultEaseType();
   static void SetDefaultEaseType(Ease ease);
 
+  // Counts and kills reach the runtime's own tweens: a tween inside a sequence is the sequence's
+  // (kill the sequence), and a sequence has no target of its own.
   // Kills every live tween of the target (completing each first when `complete`); the count killed.
   static int Kill(const qz::engine::Handle<qz::engine::Component>& target, bool complete = false);
   static int KillAll(bool complete = false);
@@ -56,6 +61,15 @@ class DOTween {
   static std::shared_ptr<Tweener> DOScale(qz::engine::Transform& t, qz::engine::Vector3 end, float duration);
   static std::shared_ptr<Tweener> DOFade(qz::engine::Graphic& g, float endAlpha, float duration);
   static std::shared_ptr<Tweener> DOColor(qz::engine::Graphic& g, qz::engine::Color end, float duration);
+
+  // An empty sequence, playing (it starts in the next frame's tween phase, like any tween).
+  static std::shared_ptr<class Sequence> Sequence();
+  // A move through the waypoints at an even speed, starting from where the target stands when the
+  // tween starts; world or local positions. An empty path: std::invalid_argument.
+  static std::shared_ptr<PathTweener> DOPath(qz::engine::Transform& t, std::vector<qz::engine::Vector3> waypoints,
+                                             float duration, PathType type = PathType::Linear);
+  static std::shared_ptr<PathTweener> DOLocalPath(qz::engine::Transform& t, std::vector<qz::engine::Vector3> waypoints,
+                                                  float duration, PathType type = PathType::Linear);
 
   // Resets the settings and kills every tween without callbacks (tests, Engine-level restarts).
   static void ResetForTests();

@@ -1,5 +1,6 @@
-// Script-facing tween runtime: DG.Tweening.DOTween, Tweener, Ease, LoopType, RotateMode, and the
-// shortcuts on Transform (DOLocalMove, DOLocalMoveX/Y/Z, DOLocalRotate, DOScale) and Graphic
+// Script-facing tween runtime: DG.Tweening.DOTween (with Sequence()), Tween, Tweener,
+// PathTweener, Sequence, Ease, LoopType, RotateMode, PathType, and the shortcuts on Transform
+// (DOLocalMove, DOLocalMoveX/Y/Z, DOLocalRotate, DOScale, DOPath, DOLocalPath) and Graphic
 // (DOFade, DOColor).
 #pragma once
 

@@ -136,5 +136,54 @@ TEST_F(TweenLuaTest, ControlQueriesAndTimeScalesFromScripts) {
   EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.y"), 1.75f);  // unscaled: 7 frames of 0.25 s
 }
 
+TEST_F(TweenLuaTest, SequencesChainFromScripts) {
+  Run(R"lua(
+    local T = DG.Tweening
+    box = GameObject("Box").transform
+    log = {}
+    local function note(s) return function() log[#log + 1] = s end end
+    seq = T.DOTween.Sequence()
+    same = seq == seq:Append(box:DOLocalMoveX(4, 1):SetEase(T.Ease.Linear))
+        :Join(box:DOLocalMoveY(2, 1):SetEase(T.Ease.Linear))
+        :AppendInterval(0.5)
+        :AppendCallback(note("cb"))
+        :Insert(0.25, box:DOScale(3, 1):SetEase(T.Ease.Linear))
+        :PrependInterval(0.5)
+        :InsertCallback(0.75, note("early"))
+        :SetLoops(2, T.LoopType.Yoyo)
+        :OnComplete(note("done"))
+    kind = getmetatable(seq).__name
+    duration = seq:Duration()
+  )lua");
+  EXPECT_TRUE(Eval<bool>("same"));
+  EXPECT_EQ(Eval<std::string>("kind"), "DG.Tweening.Sequence");
+  EXPECT_FLOAT_EQ(Eval<float>("duration"), 2.0f);
+  Frames(4);  // 1.0 into the timeline
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 2.0f);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localScale.x"), 1.5f);
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "early");
+  Frames(12);  // the yoyo runs back through both callbacks
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "early,cb,early,done");
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 0.0f);
+  EXPECT_NE(ErrorOf("seq2 = DG.Tweening.DOTween.Sequence() t = box:DOLocalMoveX(1, 1) t:Kill() seq2:Append(t)")
+                .find("a killed tween cannot be added to a sequence"),
+            std::string::npos);
+}
+
+TEST_F(TweenLuaTest, PathTweensWithLookAheadFromScripts) {
+  Run(R"lua(
+    local T = DG.Tweening
+    box = GameObject("Box").transform
+    tw = box:DOLocalPath({Vector3(3, 0, 0), Vector3(3, 4, 0)}, 7):SetEase(T.Ease.Linear):SetLookAt(0.5)
+    kind = getmetatable(tw).__name
+    curve = GameObject("Curve").transform:DOPath({Vector3(1, 1, 0), Vector3(2, 0, 0)}, 2, T.PathType.CatmullRom)
+  )lua");
+  EXPECT_EQ(Eval<std::string>("kind"), "DG.Tweening.PathTweener");
+  Frames(4);
+  EXPECT_FLOAT_EQ(Eval<float>("box.localPosition.x"), 1.0f);
+  EXPECT_NEAR(Eval<float>("box.forward.x"), 0.8f, 1e-4);  // facing (3, 1.5) from (1, 0)
+  EXPECT_NE(ErrorOf("box:DOPath({}, 1)").find("a path needs at least one waypoint"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace DG::Tweening

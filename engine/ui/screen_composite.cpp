@@ -8,7 +8,27 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rasterizer.h"
 
+#include <utility>
+#include <vector>
+
 namespace qz::engine {
+namespace {
+// Main thread only, like the composite itself.
+std::vector<std::pair<std::uint64_t, ScreenOverlay>>& Overlays() {
+  static std::vector<std::pair<std::uint64_t, ScreenOverlay>> overlays;
+  return overlays;
+}
+}  // namespace
+
+std::uint64_t AddScreenOverlay(ScreenOverlay overlay) {
+  static std::uint64_t next = 0;
+  Overlays().emplace_back(++next, std::move(overlay));
+  return next;
+}
+
+void RemoveScreenOverlay(std::uint64_t id) {
+  std::erase_if(Overlays(), [id](const auto& o) { return o.first == id; });
+}
 
 std::shared_ptr<Texture2D> ComposeScreen() {
   const ScreenSize size = CurrentScreenSize();
@@ -37,6 +57,8 @@ std::shared_ptr<Texture2D> ComposeScreen() {
                           screen[static_cast<std::size_t>(mesh.indices[i + 2])], texture.get());
     }
   }
+  const auto overlays = Overlays();  // a copy: an overlay may remove itself
+  for (const auto& [id, draw] : overlays) draw(raster);
   auto picture = std::make_shared<Texture2D>(size.width, size.height, TextureFormat::RGB24);
   picture->SetPixels32(std::move(raster.pixels()));
   return picture;

@@ -8,14 +8,23 @@
 // one). Text draws its glyph quads as solid boxes (no font pixels).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/assets/texture2d.h"
+#include "engine/ui/rasterizer.h"
 
 namespace qz::engine {
 
 // A new RGB24 texture of the screen's size.
 std::shared_ptr<Texture2D> ComposeScreen();
+
+// Drawings over the graphics (the immediate-mode GUI's windows): ComposeScreen hands each one the
+// rasterizer after the last graphic, in the order added. The id removes it. Main thread.
+using ScreenOverlay = std::function<void(Rasterizer&)>;
+std::uint64_t AddScreenOverlay(ScreenOverlay overlay);
+void RemoveScreenOverlay(std::uint64_t id);
 
 // Makes ComposeScreen the provider of ScreenPicture (RegisterEngineUiClasses does it).
 void InstallScreenComposite();
