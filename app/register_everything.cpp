@@ -11,6 +11,7 @@
 #include "engine/engine_lua.h"
 #include "engine/gui/gui_lua.h"
 #include "engine/physics/physics_classes.h"
+#include "engine/skeleton/skeleton_classes.h"
 #include "engine/tween/tween_lua.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/web/web_lua.h"
@@ -44,6 +45,7 @@ void RegisterEverything() {
   qz::engine::RegisterAssetClasses();
   qz::engine::RegisterEngineUiClasses();
   qz::engine::RegisterPhysicsClasses();
+  Spine::Unity::RegisterSkeletonClasses();
   RegisterFoundationComponents();
   RegisterStorageComponents();
   LuaUsage::RegisterScriptHostComponents();
@@ -60,6 +62,7 @@ void RegisterEverything() {
   qz::lua::Bindings::Add(&qz::engine::RegisterEngineUiLua);
   qz::lua::Bindings::Add(&DG::Tweening::RegisterTweenLua);  // after the interface model: extends Graphic
   qz::lua::Bindings::Add(&LuaUsage::RegisterLuaExtensionTweensLua);  // after the tween runtime
+  qz::lua::Bindings::Add(&Spine::Unity::RegisterSkeletonLua);  // after the interface model: a Graphic
   qz::lua::Bindings::Add(&qz::engine::RegisterStreamLua);
   qz::lua::Bindings::Add(&qz::engine::gui::RegisterGuiLua);
   // qzhost is a tool: scripts run by it may feed input (QzStandIn.Input).

@@ -109,5 +109,14 @@ TEST_F(RegisterEverythingTest, EveryComponentHasLEDoKillAndEveryGraphicLEDoFade)
   vm->Close();
 }
 
+// The skeleton components, the drop-down and the legacy animation are known by name, the skeleton
+// ones also by their bare names.
+TEST_F(RegisterEverythingTest, SkeletonDropdownAndAnimationAreKnownByName) {
+  for (const char* n : {"Spine.Unity.SkeletonGraphic", "Spine.Unity.SkeletonAnimation", "SkeletonGraphic",
+                        "SkeletonAnimation", "Dropdown", "Animation"}) {
+    EXPECT_TRUE(ComponentRegistry::Find(n).has_value()) << n;
+  }
+}
+
 }  // namespace
 }  // namespace qz::app

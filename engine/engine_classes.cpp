@@ -1,5 +1,6 @@
 #include "engine/engine_classes.h"
 
+#include "engine/animation.h"
 #include "engine/animation_event_player.h"
 #include "engine/camera.h"
 #include "engine/component_registry.h"
@@ -35,6 +36,7 @@ void RegisterEngineClasses() {
   ComponentRegistry::RegisterLookupOnly<Transform>("Transform");
   Camera::RegisterComponent();
   AnimationEventPlayer::RegisterComponent();
+  Animation::RegisterComponent();
 }
 
 }  // namespace qz::engine

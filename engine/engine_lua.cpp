@@ -17,6 +17,7 @@ void RegisterEngineLua(qz::lua::Registry& r) {
   RegisterScreenLua(r);
   RegisterInputLua(r);
   RegisterCameraLua(r);
+  RegisterAnimationLua(r);
   RegisterSceneManagerLua(r);
   RegisterSceneManagerLua(r);
 }

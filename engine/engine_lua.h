@@ -18,6 +18,8 @@
 //   Camera:      orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
 //                aspect, pixelRect, pixelWidth, pixelHeight, the six point conversions,
 //                ScreenPointToRay, ViewportPointToRay; Camera.main, allCameras, allCamerasCount
+//   Animation:   Play([name]) -> bool, Stop([name]), IsPlaying(name), isPlaying, playAutomatically,
+//                GetClipCount(); AnimationState: name, length, speed, time, normalizedTime, enabled
 //   Debug:       Log(v), LogWarning(v), LogError(v) (any value, as tostring shows it)
 //   Object:      name; statics Destroy(obj [, delay]), DestroyImmediate(obj), DontDestroyOnLoad(obj),
 //                Instantiate(original [, parent [, worldPositionStays]]) (a GameObject or a
@@ -99,6 +101,8 @@ void RegisterTransformLua(qz::lua::Registry& r);
 void RegisterScreenLua(qz::lua::Registry& r);
 void RegisterInputLua(qz::lua::Registry& r);
 void RegisterCameraLua(qz::lua::Registry& r);
+// Animation (the legacy clip player) and AnimationState, animation_lua.cpp.
+void RegisterAnimationLua(qz::lua::Registry& r);
 // SceneManager (LoadScene, LoadSceneAsync) and AsyncOperation (progress, isDone,
 // allowSceneActivation), scene_manager_lua.cpp.
 void RegisterSceneManagerLua(qz::lua::Registry& r);

@@ -11,6 +11,7 @@
 #include "binding/registry.h"
 #include "script_host/lua_env.h"
 #include "script_host/lua_env_manager.h"
+#include "script_host/lua_extension_shortcuts_lua.h"
 #include "script_host/script_bridges_lua.h"
 #include "script_host/script_executor.h"
 #include "script_host/sync_thread_invoke.h"
@@ -51,6 +52,7 @@ void RegisterScriptHostLua(qz::lua::Registry& r) {
   RegisterLuaDownLoadHandlerLua(r);
   RegisterLuaGameAdapterLua(r);
   RegisterTweenMethodsHolderLua(r);
+  RegisterLuaExtensionShortcutsLua(r);
 }
 
 }  // namespace LuaUsage

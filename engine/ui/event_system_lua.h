@@ -13,5 +13,7 @@ void RegisterEventSystemLua(qz::lua::Registry& r);
 void RegisterButtonLua(qz::lua::Registry& r);
 // Toggle, ToggleGroup, ToggleEvent.
 void RegisterToggleLua(qz::lua::Registry& r);
+// Dropdown (+ Dropdown.OptionData, Dropdown.DropdownEvent).
+void RegisterDropdownLua(qz::lua::Registry& r);
 
 }  // namespace qz::engine

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -138,6 +139,18 @@ void RegisterEngineUiClasses() {
     Prop(b, "isOn", &Toggle::isOn, &Toggle::SetIsOn);
     Prop(b, "interactable", &Toggle::interactable, &Toggle::SetInteractable);
     Prop(b, "group", &Toggle::groupHandle, &Toggle::SetGroupHandle);
+  }
+  {
+    Records::Register<Dropdown::OptionData>()
+        .Field("text", &Dropdown::OptionData::text)
+        .Field("image", &Dropdown::OptionData::image);
+    auto b = ComponentRegistry::Register<Dropdown>("Dropdown");
+    b.Property<std::vector<Dropdown::OptionData>>(
+        "options", [](const Dropdown& d) { return d.optionRecords(); },
+        [](Dropdown& d, std::vector<Dropdown::OptionData> o) { d.SetOptionRecords(o); });
+    b.Property<int>("value", [](const Dropdown& d) { return d.value(); }, [](Dropdown& d, int v) { d.SetStoredValue(v); });
+    Prop(b, "captionText", &Dropdown::captionText, &Dropdown::SetCaptionText);
+    Prop(b, "captionImage", &Dropdown::captionImage, &Dropdown::SetCaptionImage);
   }
 
   CanvasUpdateRegistry::Install();

@@ -14,6 +14,7 @@
 // supportRichText; LayoutElement ignoreLayout, minWidth, minHeight, preferredWidth,
 // preferredHeight, flexibleWidth, flexibleHeight, layoutPriority; EventSystem pixelDragThreshold;
 // Button interactable; ToggleGroup allowSwitchOff; Toggle isOn, interactable, group.
+// Dropdown options ({text, image} records), value, captionText, captionImage.
 #pragma once
 
 namespace qz::lua {

@@ -286,6 +286,7 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterEventSystemLua(r);
   RegisterButtonLua(r);
   RegisterToggleLua(r);
+  RegisterDropdownLua(r);
 }
 
 }  // namespace qz::engine
