@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_composite.h"
 #include "engine/ui/text.h"
@@ -139,6 +140,8 @@ void RegisterEngineUiClasses() {
     Prop(b, "interactable", &Toggle::interactable, &Toggle::SetInteractable);
     Prop(b, "group", &Toggle::groupHandle, &Toggle::SetGroupHandle);
   }
+
+  RegisterLayoutClasses();
 
   CanvasUpdateRegistry::Install();
   InstallScreenComposite();
