@@ -21,6 +21,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect_lua.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/ui/vertex_helper.h"
@@ -286,6 +287,7 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterEventSystemLua(r);
   RegisterButtonLua(r);
   RegisterToggleLua(r);
+  RegisterScrollRectLua(r);
 }
 
 }  // namespace qz::engine
