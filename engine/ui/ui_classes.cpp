@@ -14,6 +14,7 @@
 #include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_composite.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
@@ -142,6 +143,21 @@ void RegisterEngineUiClasses() {
   }
 
   RegisterLayoutClasses();
+  Enums::Register<ScrollRect::MovementType>({{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                             {"Elastic", ScrollRect::MovementType::Elastic},
+                                             {"Clamped", ScrollRect::MovementType::Clamped}});
+  {
+    auto b = ComponentRegistry::Register<ScrollRect>("ScrollRect");
+    Prop(b, "content", &ScrollRect::content, &ScrollRect::SetContent);
+    Prop(b, "viewport", &ScrollRect::viewport, &ScrollRect::SetViewport);
+    b.Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+  }
 
   CanvasUpdateRegistry::Install();
   InstallScreenComposite();

@@ -14,6 +14,8 @@
 // supportRichText; LayoutElement ignoreLayout, minWidth, minHeight, preferredWidth,
 // preferredHeight, flexibleWidth, flexibleHeight, layoutPriority; EventSystem pixelDragThreshold;
 // Button interactable; ToggleGroup allowSwitchOff; Toggle isOn, interactable, group.
+// ScrollRect content, viewport, horizontal, vertical, movementType (Unrestricted, Elastic, Clamped),
+// elasticity, inertia, decelerationRate, scrollSensitivity.
 #pragma once
 
 namespace qz::lua {

@@ -22,6 +22,7 @@
 #include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect_lua.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/ui/vertex_helper.h"
@@ -288,6 +289,7 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterButtonLua(r);
   RegisterToggleLua(r);
   RegisterLayoutLua(r);
+  RegisterScrollRectLua(r);
 }
 
 }  // namespace qz::engine
