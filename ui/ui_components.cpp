@@ -9,6 +9,7 @@
 #include "ui/circle_text.h"
 #include "ui/gradient.h"
 #include "ui/letter_spacing.h"
+#include "ui/page_view.h"
 #include "ui/text_spacing.h"
 #include "ui/ui_circle.h"
 
@@ -39,4 +40,16 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<LuaUsage::UICircle>("LuaUsage.UICircle")
       .Field("thickness", &LuaUsage::UICircle::thickness)
       .Field("_segments", &LuaUsage::UICircle::_segments);
+  ComponentRegistry::Register<PageView>("PageView")
+      .Field("Viewport", &PageView::Viewport)
+      .Field("PagesContent", &PageView::PagesContent)
+      .Field("BannerPageTemp", &PageView::BannerPageTemp)
+      .Field("PageMarkerTemp", &PageView::PageMarkerTemp)
+      .Field("PagesMarkerGroup", &PageView::PagesMarkerGroup)
+      .Field("ToggleList", &PageView::ToggleList)
+      .Field("mDefaultCycleTime", &PageView::mDefaultCycleTime)
+      .Field("mIsLoop", &PageView::mIsLoop)
+      .Field("smooting", &PageView::smooting)
+      .Field("sensitivity", &PageView::sensitivity)
+      .Field("mCycleTime", &PageView::mCycleTime);
 }
