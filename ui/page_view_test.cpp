@@ -11,6 +11,7 @@
 
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/scene_loader.h"
 #include "ui/page_view_test_support.h"
 #include "ui/ui_lua_test_support.h"
 
@@ -254,6 +255,37 @@ TEST_F(PageViewTest, PagesUnderAScaledCanvasHaveScaleOne) {
     EXPECT_EQ(p->transform().localScale(), qz::engine::Vector3(1, 1, 1));
     EXPECT_EQ(p->transform().lossyScale(), qz::engine::Vector3(2, 2, 2));
   }
+}
+
+TEST_F(PageViewTest, ASceneSetsTheTemplatesAndTheRestIsFoundAtWake) {
+  qz::engine::LoadSceneJson(R"json({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}]},
+    {"name": "Banner", "parent": "Canvas", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [400, 200]}},
+      {"type": "ScrollRect", "fields": {"content": "Canvas/Banner/View/Pages", "viewport": "Canvas/Banner/View",
+                                        "vertical": false}},
+      {"type": "PageView", "fields": {"BannerPageTemp": "Canvas/Banner/Slide", "mCycleTime": 4,
+                                      "smooting": 8, "ToggleList": "Canvas/Banner/MarkersRoot"}}]},
+    {"name": "View", "parent": "Banner", "components": [{"type": "RectTransform"}]},
+    {"name": "Pages", "parent": "View", "components": [{"type": "RectTransform"}, {"type": "HorizontalLayoutGroup"}]},
+    {"name": "Slide", "parent": "Banner", "active": false, "components": [{"type": "Image"}]},
+    {"name": "PageTemp", "parent": "Banner", "active": false},
+    {"name": "PageMarkerTemp", "parent": "Banner", "active": false, "components": [{"type": "Toggle"}]},
+    {"name": "MarkersRoot", "parent": "Banner", "components": [{"type": "ToggleGroup"}]}]})json",
+                              "scene.json");
+  auto banner = qz::engine::Engine::Get().Find("Banner")->GetComponent<PageView>();
+  ASSERT_TRUE(banner);
+  EXPECT_EQ(banner->BannerPageTemp->name(), "Slide") << "the scene's template, not the child named PageTemp";
+  EXPECT_EQ(banner->PageMarkerTemp->name(), "PageMarkerTemp");
+  EXPECT_EQ(banner->PagesMarkerGroup->gameObject()->name(), "MarkersRoot");
+  EXPECT_EQ(banner->PagesContent->gameObject()->name(), "Pages");
+  EXPECT_EQ(banner->Viewport->gameObject()->name(), "View");
+  EXPECT_TRUE(banner->PagesContentLayout);
+  EXPECT_EQ(banner->ToggleList->gameObject()->name(), "MarkersRoot");
+  EXPECT_EQ(banner->mCycleTime, 4.0f);
+  EXPECT_EQ(banner->smooting, 8.0f);
+  banner->SetBanner(2);
+  EXPECT_EQ(banner->mShowPages[1]->name(), "Slide(Clone)");
 }
 
 }  // namespace
