@@ -97,12 +97,18 @@ TEST_F(LayoutLuaTest, ARowAndAGridLaidOutAtTheEndOfTheFrame) {
   )lua");
   engine.Step(0.1f);
   Run(R"lua(
+    -- a script that changes what a group cannot see (a child's size, not controlled) marks it
+    list.transform:GetChild(0).sizeDelta = Vector2(50, 30)
+    LayoutRebuilder.MarkLayoutForRebuild(list.transform:GetChild(0))
+  )lua");
+  engine.Step(0.1f);
+  Run(R"lua(
     second = list.transform:GetChild(1).anchoredPosition
     cell3 = grid.transform:GetChild(2).anchoredPosition
     cellSize = grid.transform:GetChild(2).sizeDelta
     isGroup = list:GetComponent("LayoutGroup") ~= nil
   )lua");
-  EXPECT_FLOAT_EQ(Eval<float>("second.x"), 40 + 15);
+  EXPECT_FLOAT_EQ(Eval<float>("second.x"), 60 + 15);
   // Two columns from the upper right: the third cell opens the second row, on the right.
   EXPECT_FLOAT_EQ(Eval<float>("cell3.x"), 50 + 25);
   EXPECT_FLOAT_EQ(Eval<float>("cell3.y"), -(60 + 30));
