@@ -21,6 +21,7 @@
 #include "ui/safe_area_fitter.h"
 #include "ui/screen_adapter.h"
 #include "ui/stretch_screen_adapter.h"
+#include "ui/page_view.h"
 #include "ui/text_spacing.h"
 #include "ui/tween_position.h"
 #include "ui/tween_position_add.h"
@@ -127,4 +128,16 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
   ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
   RegisterTweenComponentClasses();
+  ComponentRegistry::Register<PageView>("PageView")
+      .Field("Viewport", &PageView::Viewport)
+      .Field("PagesContent", &PageView::PagesContent)
+      .Field("BannerPageTemp", &PageView::BannerPageTemp)
+      .Field("PageMarkerTemp", &PageView::PageMarkerTemp)
+      .Field("PagesMarkerGroup", &PageView::PagesMarkerGroup)
+      .Field("ToggleList", &PageView::ToggleList)
+      .Field("mDefaultCycleTime", &PageView::mDefaultCycleTime)
+      .Field("mIsLoop", &PageView::mIsLoop)
+      .Field("smooting", &PageView::smooting)
+      .Field("sensitivity", &PageView::sensitivity)
+      .Field("mCycleTime", &PageView::mCycleTime);
 }

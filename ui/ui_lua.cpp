@@ -10,4 +10,5 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterScreenAdaptLua(r);
   RegisterSmallWidgetsLua(r);
   RegisterTweenComponentsLua(r);
+  RegisterPageViewLua(r);
 }

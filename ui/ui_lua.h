@@ -1,6 +1,6 @@
 // Script bindings of the interface components: UtilsTool, the mesh effects (TextSpacing,
-// LetterSpacing, LuaUsage.Gradient, CircleText, Line), BaseImage, CircleImage and
-// LuaUsage.UICircle (each also under CS.). Add it once with
+// LetterSpacing, LuaUsage.Gradient, CircleText, Line), BaseImage, CircleImage,
+// LuaUsage.UICircle and PageView (each also under CS.). Add it once with
 // qz::lua::Bindings::Add(&RegisterUiLua), after the engine's and the interface model's bindings.
 #pragma once
 
@@ -19,3 +19,4 @@ void RegisterQRCodeLua(qz::lua::Registry& r);
 void RegisterScreenAdaptLua(qz::lua::Registry& r);
 void RegisterSmallWidgetsLua(qz::lua::Registry& r);
 void RegisterTweenComponentsLua(qz::lua::Registry& r);
+void RegisterPageViewLua(qz::lua::Registry& r);

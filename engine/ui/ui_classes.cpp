@@ -12,8 +12,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_composite.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
@@ -151,6 +153,23 @@ void RegisterEngineUiClasses() {
     b.Property<int>("value", [](const Dropdown& d) { return d.value(); }, [](Dropdown& d, int v) { d.SetStoredValue(v); });
     Prop(b, "captionText", &Dropdown::captionText, &Dropdown::SetCaptionText);
     Prop(b, "captionImage", &Dropdown::captionImage, &Dropdown::SetCaptionImage);
+  }
+
+  RegisterLayoutClasses();
+  Enums::Register<ScrollRect::MovementType>({{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                             {"Elastic", ScrollRect::MovementType::Elastic},
+                                             {"Clamped", ScrollRect::MovementType::Clamped}});
+  {
+    auto b = ComponentRegistry::Register<ScrollRect>("ScrollRect");
+    Prop(b, "content", &ScrollRect::content, &ScrollRect::SetContent);
+    Prop(b, "viewport", &ScrollRect::viewport, &ScrollRect::SetViewport);
+    b.Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
   }
 
   CanvasUpdateRegistry::Install();

@@ -15,6 +15,8 @@
 // preferredHeight, flexibleWidth, flexibleHeight, layoutPriority; EventSystem pixelDragThreshold;
 // Button interactable; ToggleGroup allowSwitchOff; Toggle isOn, interactable, group.
 // Dropdown options ({text, image} records), value, captionText, captionImage.
+// ScrollRect content, viewport, horizontal, vertical, movementType (Unrestricted, Elastic, Clamped),
+// elasticity, inertia, decelerationRate, scrollSensitivity.
 #pragma once
 
 namespace qz::lua {

@@ -19,8 +19,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/scroll_rect_lua.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_classes.h"
 #include "engine/ui/vertex_helper.h"
@@ -287,6 +289,8 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterButtonLua(r);
   RegisterToggleLua(r);
   RegisterDropdownLua(r);
+  RegisterLayoutLua(r);
+  RegisterScrollRectLua(r);
 }
 
 }  // namespace qz::engine
