@@ -162,6 +162,7 @@ void SceneObject::SetParent(const ObjectHandle& parent, bool worldPositionStays)
   Transform& t = *transform_;
   const Matrix4x4 oldWorld = t.localToWorldMatrix();
   const Quaternion oldRotation = t.rotation();
+  const ObjectHandle oldParent = parent_ != nullptr ? parent_->handle() : ObjectHandle();
   Unlink();
   parent_ = p;
   if (p != nullptr) p->children_.push_back(this);
@@ -172,6 +173,8 @@ void SceneObject::SetParent(const ObjectHandle& parent, bool worldPositionStays)
   }
   t.OnParentChanged();
   PropagateActivity(wasActive);
+  if (oldParent) oldParent->transform().OnChildrenChanged();
+  if (p != nullptr && !p->destroying_) p->transform().OnChildrenChanged();
 }
 
 void SceneObject::Unlink() {

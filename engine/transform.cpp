@@ -264,6 +264,7 @@ void Transform::SetSiblingIndex(int index) {
   } else if (target < from) {
     std::rotate(target, from, from + 1);
   }
+  if (from != target) p->transform().OnChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }

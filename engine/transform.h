@@ -133,6 +133,8 @@ class Transform : public Component {
  protected:
   // Called after the object moved to another parent (or to the roots).
   virtual void OnParentChanged() {}
+  // Called after a child was added, removed or moved to another place among its siblings.
+  virtual void OnChildrenChanged() {}
 
  private:
   friend class SceneObject;

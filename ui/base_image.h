@@ -31,8 +31,8 @@ class BaseImage : public qz::engine::MaskableGraphic, public qz::engine::CanvasR
 
   void OnBeforeSerialize() {}
   void OnAfterDeserialize() {}
-  void CalculateLayoutInputHorizontal() {}
-  void CalculateLayoutInputVertical() {}
+  void CalculateLayoutInputHorizontal() override {}
+  void CalculateLayoutInputVertical() override {}
   float minWidth() const override { return 0.0f; }
   float preferredWidth() const override;
   float flexibleWidth() const override { return -1.0f; }

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace qz::engine {
 
@@ -69,6 +70,7 @@ void CanvasUpdateRegistry::ApplyScalers() {
 
 void CanvasUpdateRegistry::RunCanvasPhase() {
   for (Canvas* c : canvases()) c->DriveRect();
+  LayoutRebuilder::RunLayoutPass();
   std::vector<Handle<Graphic>> work;
   work.swap(dirty_);
   for (const auto& g : work) {

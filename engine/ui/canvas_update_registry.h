@@ -3,7 +3,7 @@
 //   start of frame (Input phase, after the engine's input): canvas scalers apply.
 //   Canvas phase, in this order:
 //     1. root canvases place their rectangles for the screen (size notices mark graphics);
-//     2. layout: graphics marked for layout are cleared of the mark (no layout groups yet);
+//     2. the layout pass over the queued layout roots (layout_rebuilder.h);
 //     3. graphic rebuilds: every graphic marked since the last canvas phase, in the order first
 //        marked, once each (material first, then the mesh); one marked during this step waits for
 //        the next frame;

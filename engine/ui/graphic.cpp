@@ -5,6 +5,7 @@
 #include "engine/ui/base_mesh_effect.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/raycast_filter.h"
 #include "engine/ui/rect_transform_utility.h"
 
@@ -59,7 +60,8 @@ void Graphic::Awake() {
 void Graphic::OnEnable() { SetAllDirty(); }
 
 void Graphic::OnDisable() {
-  // Nothing to undo: a disabled graphic is not drawn, and enabling marks it again.
+  // A disabled graphic is not drawn, and enabling marks it again; its layout values are gone.
+  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 RectTransform& Graphic::rectTransform() const {
@@ -88,6 +90,7 @@ void Graphic::SetMaterialDirty() {
 void Graphic::SetLayoutDirty() {
   layout_dirty_ = true;
   Enqueue();
+  if (isActiveAndEnabled()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 void Graphic::SetAllDirty() {
@@ -97,7 +100,8 @@ void Graphic::SetAllDirty() {
 }
 
 void Graphic::OnRectTransformDimensionsChange() {
-  SetLayoutDirty();
+  // A size set by the layout pass is its result, not a reason to lay out again.
+  if (!LayoutRebuilder::IsRebuildingLayout()) SetLayoutDirty();
   SetVerticesDirty();
 }
 
@@ -115,7 +119,7 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 void Graphic::Rebuild() {
   queued_ = false;
-  layout_dirty_ = false;  // no layout groups: the values are read when asked for
+  layout_dirty_ = false;  // the layout pass ran before the rebuilds
   material_dirty_ = false;
   if (!vertices_dirty_) return;
   vertices_dirty_ = false;

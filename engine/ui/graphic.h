@@ -2,7 +2,9 @@
 //
 // Dirty marks: SetVerticesDirty (the mesh), SetMaterialDirty (the material or texture),
 // SetLayoutDirty (the layout values), SetAllDirty (all three). Marks only note the work; it is
-// done once, in the canvas phase of the frame, however often a mark was set. A graphic that is
+// done once, in the canvas phase of the frame, however often a mark was set. The layout mark (and
+// enabling, disabling or resizing the graphic outside the layout pass) also marks its rectangle for
+// the layout pass (layout_rebuilder.h). A graphic that is
 // not active and enabled keeps its marks and is rebuilt after it is enabled (enabling marks all).
 // Colour, material and size changes mark it themselves.
 //

@@ -1,5 +1,9 @@
 // The layout values an object offers to a layout (the seven values of a layout element).
 // -1 means "not set" for the preferred and flexible values.
+//
+// The layout pass (layout_rebuilder.h) calls CalculateLayoutInputHorizontal on every element of a
+// layout tree, children before their parent, before it reads any width; then the same for the
+// heights with CalculateLayoutInputVertical. Elements whose values need no work keep the no-ops.
 #pragma once
 
 namespace qz::engine {
@@ -13,6 +17,8 @@ class LayoutValues {
   virtual float flexibleWidth() const { return -1.0f; }
   virtual float flexibleHeight() const { return -1.0f; }
   virtual int layoutPriority() const { return 0; }
+  virtual void CalculateLayoutInputHorizontal() {}
+  virtual void CalculateLayoutInputVertical() {}
 
  protected:
   ~LayoutValues() = default;

@@ -169,6 +169,12 @@ void RectTransform::OnParentChanged() {
   SizeMayHaveChanged();
 }
 
+void RectTransform::OnChildrenChanged() {
+  for (const Handle<Component>& c : sceneObject().components()) {
+    if (auto* l = dynamic_cast<RectChildrenListener*>(c.Get())) l->OnRectTransformChildrenChanged();
+  }
+}
+
 void RectTransform::ParentResized(Vector2 oldParentSize, Vector2 oldParentPivot) {
   const Vector3 lp = localPosition();
   const Vector2 anchored = Vector2(lp.x, lp.y) - AnchorReference(oldParentSize, oldParentPivot);

@@ -19,7 +19,8 @@
 //
 // Whenever the size of a rectangle changes (its own values, its parent's size, a new parent), the
 // components of its object that implement RectSizeListener hear OnRectTransformDimensionsChange
-// at once, children after their parent.
+// at once, children after their parent. Components implementing RectChildrenListener hear a
+// change of the object's children.
 //
 // Main-thread only, like every transform.
 #pragma once
@@ -41,6 +42,16 @@ class RectSizeListener {
 
  protected:
   ~RectSizeListener() = default;
+};
+
+// Mixed into a component that wants to hear that its object's children changed: one was added or
+// removed, or the siblings were reordered.
+class RectChildrenListener {
+ public:
+  virtual void OnRectTransformChildrenChanged() = 0;
+
+ protected:
+  ~RectChildrenListener() = default;
 };
 
 class RectTransform : public Transform {
@@ -83,6 +94,7 @@ class RectTransform : public Transform {
 
  protected:
   void OnParentChanged() override;
+  void OnChildrenChanged() override;
 
  private:
   struct PendingPosition {

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_composite.h"
 #include "engine/ui/scroll_rect.h"
@@ -141,6 +142,7 @@ void RegisterEngineUiClasses() {
     Prop(b, "group", &Toggle::groupHandle, &Toggle::SetGroupHandle);
   }
 
+  RegisterLayoutClasses();
   Enums::Register<ScrollRect::MovementType>({{"Unrestricted", ScrollRect::MovementType::Unrestricted},
                                              {"Elastic", ScrollRect::MovementType::Elastic},
                                              {"Clamped", ScrollRect::MovementType::Clamped}});

@@ -19,6 +19,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_lua.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/scroll_rect_lua.h"
@@ -288,6 +289,7 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterButtonLua(r);
   RegisterToggleLua(r);
   RegisterScrollRectLua(r);
+  RegisterLayoutLua(r);
 }
 
 }  // namespace qz::engine
