@@ -9,6 +9,8 @@
 #include "ui/circle_text.h"
 #include "ui/gradient.h"
 #include "ui/letter_spacing.h"
+#include "ui/reuse_content_size.h"
+#include "ui/reuse_table_view.h"
 #include "ui/text_spacing.h"
 #include "ui/ui_circle.h"
 
@@ -39,4 +41,10 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<LuaUsage::UICircle>("LuaUsage.UICircle")
       .Field("thickness", &LuaUsage::UICircle::thickness)
       .Field("_segments", &LuaUsage::UICircle::_segments);
+  ComponentRegistry::Register<ReuseTableView>("ReuseTableView")
+      .Field("padding", &ReuseTableView::padding)
+      .Field("spacing", &ReuseTableView::spacing);
+  ComponentRegistry::Register<ReuseContentSize>("ReuseContentSize")
+      .Field("axis", &ReuseContentSize::axis)
+      .Field("size", &ReuseContentSize::size);
 }

@@ -5,4 +5,5 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterUtilsToolLua(r);
   RegisterMeshEffectsLua(r);
   RegisterImagesLua(r);
+  RegisterReuseTableViewLua(r);
 }

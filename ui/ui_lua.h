@@ -14,3 +14,5 @@ void RegisterUiLua(qz::lua::Registry& r);
 void RegisterUtilsToolLua(qz::lua::Registry& r);
 void RegisterMeshEffectsLua(qz::lua::Registry& r);
 void RegisterImagesLua(qz::lua::Registry& r);
+// ReuseTableView and ReuseDataSources.
+void RegisterReuseTableViewLua(qz::lua::Registry& r);
