@@ -56,6 +56,8 @@ void ReuseTableView::Awake() {
       using Fit = ContentSizeFitter::FitMode;
       fitter->SetHorizontalFit(horizontal ? Fit::PreferredSize : Fit::Unconstrained);
       fitter->SetVerticalFit(horizontal ? Fit::Unconstrained : Fit::PreferredSize);
+      // Until the first reset the content keeps the size it was given.
+      OfferContentSize(_Content->rect().size());
     }
   }
   const RectTransform& view = _ScrollRect->viewRect();

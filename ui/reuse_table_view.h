@@ -16,8 +16,8 @@
 // (vertical flag set) or the left (not set), and takes the view size from the viewport's sizeDelta
 // (the scroll view's own rectangle without a viewport) once. A content-size fitter on the content
 // is set to the preferred size on the scroll axis and left unconstrained on the other; the list
-// offers the content size it computes as the content's preferred size there, so the fitter keeps
-// what the list sized.
+// offers the content size it computes (until the first reset, the size the content had) as the
+// content's preferred size there, so the fitter keeps what the list sized.
 //
 // ResetView: pool size n = ceil(view length / step) + 1, at most the cell count; then
 // ResetCount(n): every pooled cell hidden, cells 0..n-1 refilled (or made, parented, attached),

@@ -386,6 +386,20 @@ TEST_F(ReuseTableViewTest, AFitterOnTheContentKeepsTheSizeTheListGives) {
   EXPECT_FLOAT_EQ(content_->rect().height, 100 * 110 + 50);
 }
 
+TEST_F(ReuseTableViewTest, AFitterLeavesAHorizontalContentItsWidthUntilTheFirstReset) {
+  Build({700, 400}, true, 10, true);
+  EXPECT_EQ(fitter_->horizontalFit(), ContentSizeFitter::FitMode::PreferredSize);
+  EXPECT_EQ(fitter_->verticalFit(), ContentSizeFitter::FitMode::Unconstrained);
+  Frame();
+  Frame();
+  EXPECT_FLOAT_EQ(content_->rect().width, 300) << "not shrunk to 0 before the list has data";
+  Assign();
+  EXPECT_FLOAT_EQ(list_->startPosX, -5);
+  Frame();
+  EXPECT_FLOAT_EQ(content_->rect().width, 100 * 310 + 12);
+  ExpectPlaced();
+}
+
 TEST_F(ReuseTableViewTest, DestroyedListStopsListening) {
   Build();
   Assign();
