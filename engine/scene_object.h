@@ -148,6 +148,14 @@ class SceneObject final : public Object {
   Handle<Component> GetComponentInParentByName(std::string_view className, bool includeInactive = false) const;
   // Every component, in the order added.
   std::vector<Handle<Component>> components() const;
+  // Calls f(Component&) for every live component in the order added, without copying the list (the
+  // layout pass walks many objects per frame). f must not add or remove components.
+  template <class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_) {
+      if (!c->pending_destroy_) f(*c);
+    }
+  }
 
   // Engine internals: attaches a component; with `wake`, runs Awake/OnEnable when active. A
   // Transform-derived component replaces the transform instead (ReplaceTransform).

@@ -11,6 +11,7 @@
 #include "ui/letter_spacing.h"
 #include "ui/reuse_content_size.h"
 #include "ui/reuse_table_view.h"
+#include "ui/page_view.h"
 #include "ui/text_spacing.h"
 #include "ui/ui_circle.h"
 
@@ -47,4 +48,16 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<ReuseContentSize>("ReuseContentSize")
       .Field("axis", &ReuseContentSize::axis)
       .Field("size", &ReuseContentSize::size);
+  ComponentRegistry::Register<PageView>("PageView")
+      .Field("Viewport", &PageView::Viewport)
+      .Field("PagesContent", &PageView::PagesContent)
+      .Field("BannerPageTemp", &PageView::BannerPageTemp)
+      .Field("PageMarkerTemp", &PageView::PageMarkerTemp)
+      .Field("PagesMarkerGroup", &PageView::PagesMarkerGroup)
+      .Field("ToggleList", &PageView::ToggleList)
+      .Field("mDefaultCycleTime", &PageView::mDefaultCycleTime)
+      .Field("mIsLoop", &PageView::mIsLoop)
+      .Field("smooting", &PageView::smooting)
+      .Field("sensitivity", &PageView::sensitivity)
+      .Field("mCycleTime", &PageView::mCycleTime);
 }

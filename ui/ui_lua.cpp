@@ -6,4 +6,5 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterMeshEffectsLua(r);
   RegisterImagesLua(r);
   RegisterReuseTableViewLua(r);
+  RegisterPageViewLua(r);
 }

@@ -1,6 +1,6 @@
 // Script bindings of the interface components: UtilsTool, the mesh effects (TextSpacing,
-// LetterSpacing, LuaUsage.Gradient, CircleText, Line), BaseImage, CircleImage and
-// LuaUsage.UICircle (each also under CS.). Add it once with
+// LetterSpacing, LuaUsage.Gradient, CircleText, Line), BaseImage, CircleImage,
+// LuaUsage.UICircle and PageView (each also under CS.). Add it once with
 // qz::lua::Bindings::Add(&RegisterUiLua), after the engine's and the interface model's bindings.
 #pragma once
 
@@ -16,3 +16,4 @@ void RegisterMeshEffectsLua(qz::lua::Registry& r);
 void RegisterImagesLua(qz::lua::Registry& r);
 // ReuseTableView and ReuseDataSources.
 void RegisterReuseTableViewLua(qz::lua::Registry& r);
+void RegisterPageViewLua(qz::lua::Registry& r);

@@ -76,7 +76,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     return;
   }
   if (n == 0) return;
-  const Vector2 size = rectTransform().rect().size();
+  const Rect own = rectTransform().rect();
+  const Vector2 size = own.size();
   int cellsX = 1;
   int cellsY = 1;
   if (constraint_ == Constraint::FixedColumnCount) {
@@ -105,7 +106,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
   }
   const Vector2 required(static_cast<float>(usedX) * cell_size_.x + static_cast<float>(usedX - 1) * spacing_.x,
                          static_cast<float>(usedY) * cell_size_.y + static_cast<float>(usedY - 1) * spacing_.y);
-  const Vector2 start(GetStartOffset(0, required.x), GetStartOffset(1, required.y));
+  const Vector2 start(GetStartOffset(0, required.x, size.x), GetStartOffset(1, required.y, size.y));
   for (int i = 0; i < n; ++i) {
     const Handle<RectTransform>& h = children[static_cast<std::size_t>(i)];
     if (!h) continue;
@@ -113,8 +114,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int y = start_axis_ == Axis::Horizontal ? i / perLine : i % perLine;
     if (cornerX == 1) x = usedX - 1 - x;
     if (cornerY == 1) y = usedY - 1 - y;
-    SetChildAlongAxis(*h, 0, start.x + (cell_size_.x + spacing_.x) * static_cast<float>(x), cell_size_.x);
-    SetChildAlongAxis(*h, 1, start.y + (cell_size_.y + spacing_.y) * static_cast<float>(y), cell_size_.y);
+    SetChildAlongAxis(*h, 0, start.x + (cell_size_.x + spacing_.x) * static_cast<float>(x), cell_size_.x, own);
+    SetChildAlongAxis(*h, 1, start.y + (cell_size_.y + spacing_.y) * static_cast<float>(y), cell_size_.y, own);
   }
 }
 

@@ -52,7 +52,8 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-  const float size = rectTransform().rect().size()[axis];
+  const Rect own = rectTransform().rect();
+  const float size = own.size()[axis];
   const RectOffset& pad = *padding();
   const float padded = static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());
   const float alignment = GetAlignmentOnAxis(axis);
@@ -65,12 +66,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       RectTransform& child = *h;
       const LayoutUtility::Sizes s = ChildSizes(child, axis);
       const float required = Clamp(inner, s.min, s.flexible > 0.0f ? size : s.preferred);
-      const float start = GetStartOffset(axis, required);
+      const float start = GetStartOffset(axis, required, size);
       if (control_[axis]) {
-        SetChildAlongAxis(child, axis, start, required);
+        SetChildAlongAxis(child, axis, start, required, own);
       } else {
         const float offsetInCell = (required - child.sizeDelta()[axis]) * alignment;
-        SetChildAlongAxis(child, axis, start + offsetInCell);
+        SetChildAlongAxis(child, axis, start + offsetInCell, own);
       }
     }
     return;
@@ -80,7 +81,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const float surplus = size - GetTotalPreferredSize(axis);
   if (surplus > 0.0f) {
     if (GetTotalFlexibleSize(axis) == 0.0f) {
-      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - padded);
+      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - padded, size);
     } else if (GetTotalFlexibleSize(axis) > 0.0f) {
       flexibleMultiplier = surplus / GetTotalFlexibleSize(axis);
     }
@@ -96,10 +97,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float childSize = Lerp(s.min, s.preferred, minMaxLerp);
     childSize += s.flexible * flexibleMultiplier;
     if (control_[axis]) {
-      SetChildAlongAxis(child, axis, pos, childSize);
+      SetChildAlongAxis(child, axis, pos, childSize, own);
     } else {
       const float offsetInCell = (childSize - child.sizeDelta()[axis]) * alignment;
-      SetChildAlongAxis(child, axis, pos + offsetInCell);
+      SetChildAlongAxis(child, axis, pos + offsetInCell, own);
     }
     pos += childSize + spacing_;
   }

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 #include "engine/scene_object.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/layout_roles.h"
 
 namespace qz::engine {
 
@@ -55,16 +57,15 @@ void LayoutGroup::GatherChildren() {
   rect_children_.clear();
   for (const ObjectHandle& child : gameObject()->children()) {
     if (!child->activeInHierarchy()) continue;
-    auto* rect = dynamic_cast<RectTransform*>(&child->transform());
+    Transform& t = child->transform();
+    auto* rect = typeid(t) == typeid(RectTransform) ? static_cast<RectTransform*>(&t) : dynamic_cast<RectTransform*>(&t);
     if (rect == nullptr) continue;
     bool ignored = false;
     bool kept = false;
-    for (const Handle<Component>& h : child->components()) {
-      const Component* c = h.Get();
-      const auto* ignorer = dynamic_cast<const LayoutIgnorer*>(c);
-      if (ignorer == nullptr || !c->enabled()) continue;
-      (ignorer->IgnoresLayout() ? ignored : kept) = true;
-    }
+    child->ForEachComponent([&](const Component& c) {
+      const LayoutIgnorer* ignorer = LayoutRoles::Of(c).As<LayoutIgnorer>(c);
+      if (ignorer != nullptr && c.enabled()) (ignorer->IgnoresLayout() ? ignored : kept) = true;
+    });
     // Any ignorer that keeps it in the layout wins.
     if (!ignored || kept) rect_children_.push_back(Handle<RectTransform>::From(rect));
   }
@@ -83,10 +84,9 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
   return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
-float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
   const RectOffset& pad = *padding_;
   const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? pad.horizontal() : pad.vertical());
-  const float available = rectTransform().rect().size()[axis];
   const float surplus = available - required;
   return static_cast<float>(axis == 0 ? pad.left : pad.top) + surplus * GetAlignmentOnAxis(axis);
 }
@@ -103,23 +103,19 @@ float AnchoredAlong(int axis, float pos, float size, float pivot) {
 }
 }  // namespace
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, const Rect& own) {
   AnchorTopLeft(child);
-  Vector2 a = child.anchoredPosition();
-  a[axis] = AnchoredAlong(axis, pos, child.sizeDelta()[axis], child.pivot()[axis]);
-  child.SetAnchoredPosition(a);
+  child.SetAnchoredPositionAlongAxis(axis, AnchoredAlong(axis, pos, child.sizeDelta()[axis], child.pivot()[axis]), own);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, const Rect& own) {
   AnchorTopLeft(child);
   Vector2 d = child.sizeDelta();
   if (d[axis] != size) {
     d[axis] = size;
     child.SetSizeDelta(d);
   }
-  Vector2 a = child.anchoredPosition();
-  a[axis] = AnchoredAlong(axis, pos, size, child.pivot()[axis]);
-  child.SetAnchoredPosition(a);
+  child.SetAnchoredPositionAlongAxis(axis, AnchoredAlong(axis, pos, size, child.pivot()[axis]), own);
 }
 
 }  // namespace qz::engine

@@ -82,12 +82,15 @@ class LayoutGroup : public Component,
   // 0, 0.5 or 1: where the alignment puts the children along `axis` (0 = left / top).
   float GetAlignmentOnAxis(int axis) const;
   // The offset from the group's left or top edge of a block `requiredSpaceWithoutPadding` long,
-  // aligned within the space inside the padding.
-  float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
-  // Places the child at `pos` along `axis`, keeping its size there.
-  static void SetChildAlongAxis(RectTransform& child, int axis, float pos);
+  // aligned within the space inside the padding of a group `available` long on that axis.
+  float GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
+  float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    return GetStartOffset(axis, requiredSpaceWithoutPadding, rectTransform().rect().size()[axis]);
+  }
+  // Places the child at `pos` along `axis`, keeping its size there; `own` is the group's rect().
+  static void SetChildAlongAxis(RectTransform& child, int axis, float pos, const Rect& own);
   // Places the child at `pos` along `axis` and gives it `size` there.
-  static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
+  static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size, const Rect& own);
 
  private:
   void GatherChildren();

@@ -1,7 +1,9 @@
 #include "engine/ui/layout_rebuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/handle.h"
@@ -9,6 +11,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/layout_controller.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/layout_roles.h"
 #include "engine/ui/layout_values.h"
 #include "engine/ui/rect_transform.h"
 
@@ -31,25 +34,56 @@ State& S() {
 
 bool Runs(const Component& c) { return c.enabled() && !c.pendingDestroy(); }
 
-RectTransform* RectOf(const SceneObject& o) { return dynamic_cast<RectTransform*>(&o.transform()); }
+RectTransform* RectOf(const SceneObject& o) {
+  Transform& t = o.transform();
+  if (typeid(t) == typeid(RectTransform)) return static_cast<RectTransform*>(&t);
+  return dynamic_cast<RectTransform*>(&t);
+}
 
 bool HasActiveGroup(const SceneObject& o) {
   if (!o.activeInHierarchy()) return false;
-  for (const Handle<Component>& h : o.components()) {
-    const Component* c = h.Get();
-    if (c != nullptr && Runs(*c) && dynamic_cast<const LayoutGroupController*>(c) != nullptr) return true;
-  }
-  return false;
+  bool found = false;
+  o.ForEachComponent([&](const Component& c) {
+    if (!found && Runs(c) && LayoutRoles::Of(c).group()) found = true;
+  });
+  return found;
 }
 
 bool HasActiveController(const SceneObject& o) {
   if (!o.activeInHierarchy()) return false;
-  for (const Handle<Component>& h : o.components()) {
-    const Component* c = h.Get();
-    if (c != nullptr && Runs(*c) && dynamic_cast<const LayoutController*>(c) != nullptr) return true;
-  }
-  return false;
+  bool found = false;
+  o.ForEachComponent([&](const Component& c) {
+    if (!found && Runs(c) && LayoutRoles::Of(c).controller()) found = true;
+  });
+  return found;
 }
+
+// A few components of one object, held by handle: the calls made on them may change the object.
+class Picked {
+ public:
+  void Add(Component& c) {
+    if (n_ < small_.size()) {
+      small_[n_++] = Handle<Component>::From(&c);
+    } else {
+      more_.push_back(Handle<Component>::From(&c));
+    }
+  }
+  bool empty() const { return n_ == 0; }
+  template <class F>
+  void Each(F&& f) const {
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (Component* c = small_[i].Get(); c != nullptr && Runs(*c)) f(*c);
+    }
+    for (const Handle<Component>& h : more_) {
+      if (Component* c = h.Get(); c != nullptr && Runs(*c)) f(*c);
+    }
+  }
+
+ private:
+  std::array<Handle<Component>, 4> small_;
+  std::size_t n_ = 0;
+  std::vector<Handle<Component>> more_;
+};
 
 bool Queued(const std::vector<Handle<RectTransform>>& list, const RectTransform& r) {
   return std::any_of(list.begin(), list.end(), [&](const Handle<RectTransform>& h) { return h.Get() == &r; });
@@ -69,34 +103,35 @@ enum class Axis { Horizontal, Vertical };
 
 // Children first, then the elements of this object; only through objects taking part in layout.
 void Calculate(const SceneObject& o, Axis axis) {
-  std::vector<LayoutValues*> elements;
+  Picked elements;
   bool group = false;
-  for (const Handle<Component>& h : o.components()) {
-    Component* c = h.Get();
-    if (c == nullptr) continue;
-    if (dynamic_cast<LayoutGroupController*>(c) != nullptr) group = true;
-    if (auto* e = dynamic_cast<LayoutValues*>(c); e != nullptr && Runs(*c)) elements.push_back(e);
-  }
+  o.ForEachComponent([&](Component& c) {
+    const LayoutRoles& roles = LayoutRoles::Of(c);
+    if (roles.group()) group = true;
+    if (roles.values() && Runs(c)) elements.Add(c);
+  });
   if (elements.empty() && !group) return;
-  for (const ObjectHandle& child : o.children()) {
-    if (child->activeInHierarchy() && RectOf(*child) != nullptr) Calculate(*child, axis);
+  if (o.childCount() > 0) {
+    for (const ObjectHandle& child : o.children()) {
+      if (child && child->activeInHierarchy() && RectOf(*child) != nullptr) Calculate(*child, axis);
+    }
   }
-  for (LayoutValues* e : elements) {
+  elements.Each([axis](Component& c) {
+    LayoutValues* e = LayoutRoles::Of(c).As<LayoutValues>(c);
     if (axis == Axis::Horizontal) {
       e->CalculateLayoutInputHorizontal();
     } else {
       e->CalculateLayoutInputVertical();
     }
-  }
+  });
 }
 
 // This object's self controllers, then its other controllers, then the children.
 void Control(const SceneObject& o, Axis axis) {
-  std::vector<Handle<Component>> controllers;
-  for (const Handle<Component>& h : o.components()) {
-    Component* c = h.Get();
-    if (c != nullptr && Runs(*c) && dynamic_cast<LayoutController*>(c) != nullptr) controllers.push_back(h);
-  }
+  Picked controllers;
+  o.ForEachComponent([&](Component& c) {
+    if (LayoutRoles::Of(c).controller() && Runs(c)) controllers.Add(c);
+  });
   if (controllers.empty()) return;
   auto run = [axis](LayoutController& c) {
     if (axis == Axis::Horizontal) {
@@ -105,16 +140,17 @@ void Control(const SceneObject& o, Axis axis) {
       c.SetLayoutVertical();
     }
   };
-  for (const Handle<Component>& h : controllers) {
-    if (auto* c = dynamic_cast<LayoutSelfController*>(h.Get()); c != nullptr && Runs(*h)) run(*c);
-  }
-  for (const Handle<Component>& h : controllers) {
-    Component* comp = h.Get();
-    if (comp == nullptr || !Runs(*comp) || dynamic_cast<LayoutSelfController*>(comp) != nullptr) continue;
-    run(*dynamic_cast<LayoutController*>(comp));
-  }
-  for (const ObjectHandle& child : o.children()) {
-    if (child && child->activeInHierarchy() && RectOf(*child) != nullptr) Control(*child, axis);
+  controllers.Each([&](Component& c) {
+    if (auto* self = LayoutRoles::Of(c).As<LayoutSelfController>(c)) run(*self);
+  });
+  controllers.Each([&](Component& c) {
+    const LayoutRoles& roles = LayoutRoles::Of(c);
+    if (roles.As<LayoutSelfController>(c) == nullptr) run(*roles.As<LayoutController>(c));
+  });
+  if (o.childCount() > 0) {
+    for (const ObjectHandle& child : o.children()) {
+      if (child && child->activeInHierarchy() && RectOf(*child) != nullptr) Control(*child, axis);
+    }
   }
 }
 

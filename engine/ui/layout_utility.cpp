@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/scene_object.h"
+#include "engine/ui/layout_roles.h"
 #include "engine/ui/layout_values.h"
 
 namespace qz::engine {
@@ -26,10 +27,9 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, int axis
   Pick flexible;
   const SceneObject& o = rect.sceneObject();
   if (!o.activeInHierarchy()) return {};
-  for (const Handle<Component>& h : o.components()) {
-    const Component* c = h.Get();
-    const auto* e = dynamic_cast<const LayoutValues*>(c);
-    if (e == nullptr || !c->enabled() || c->pendingDestroy()) continue;
+  o.ForEachComponent([&](const Component& c) {
+    const LayoutValues* e = LayoutRoles::Of(c).As<LayoutValues>(c);
+    if (e == nullptr || !c.enabled() || c.pendingDestroy()) return;
     const int p = e->layoutPriority();
     if (axis == 0) {
       min.Offer(e->minWidth(), p);
@@ -40,7 +40,7 @@ LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, int axis
       preferred.Offer(e->preferredHeight(), p);
       flexible.Offer(e->flexibleHeight(), p);
     }
-  }
+  });
   Sizes s{min.value, preferred.value, flexible.value};
   if (s.preferred < s.min) s.preferred = s.min;
   return s;

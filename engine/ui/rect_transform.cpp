@@ -62,6 +62,21 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
   SetLocalPosition(Vector3(at.x, at.y, localPosition().z));
 }
 
+void RectTransform::SetAnchoredPositionAlongAxis(int axis, float value, const Rect& parentRect) {
+  if (Detached()) {
+    Vector2 a = anchoredPosition();
+    a[axis] = value;
+    SetAnchoredPosition(a);
+    return;
+  }
+  Settle();
+  const Vector2 size = parentRect.size();
+  const Vector2 reference = parentRect.min() + size * (anchor_min_ + (anchor_max_ - anchor_min_) * pivot_);
+  Vector3 lp = localPosition();
+  (axis == 0 ? lp.x : lp.y) = reference[axis] + value;
+  SetLocalPosition(lp);
+}
+
 Vector3 RectTransform::anchoredPosition3D() const {
   const Vector2 a = anchoredPosition();
   if (Detached() && pending_ && pending_->z) return {a.x, a.y, *pending_->z};

@@ -87,6 +87,9 @@ class RectTransform : public Transform {
 
   // The parent's rectangle size (zero without a RectTransform parent).
   Vector2 parentSize() const;
+  // Sets anchoredPosition on one axis (0 = x, 1 = y) for a parent whose rectangle is `parentRect`
+  // (its rect(), which the caller measured once for many children: the layout pass).
+  void SetAnchoredPositionAlongAxis(int axis, float value, const Rect& parentRect);
 
   // The object's RectTransform, put in place of its plain transform when it has none (children
   // that are rectangles already keep their anchored positions against the new parent rectangle).

@@ -26,7 +26,8 @@ void Toggle::Set(bool on, bool notify) {
   if (is_on_ == on) return;
   is_on_ = on;
   ToggleGroup* g = group();
-  if (g != nullptr && isActiveAndEnabled()) {
+  // Only a group that is itself active and enabled keeps its members in step.
+  if (g != nullptr && isActiveAndEnabled() && g->isActiveAndEnabled()) {
     if (is_on_ || (!g->AnyTogglesOn() && !g->allowSwitchOff())) {
       is_on_ = true;
       g->NotifyToggleOn(*this, notify);

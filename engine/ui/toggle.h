@@ -1,7 +1,8 @@
 // Toggle: an on/off switch that a click flips; ToggleGroup (toggle_group.h) keeps at most one of
 // its members on.
 //
-// Setting isOn to a new value: under a group while active, turning on switches the group's other
+// Setting isOn to a new value: under a group while both are active and enabled (a toggle tells only
+// its own group, not one it was merely registered with), turning on switches the group's other
 // members off, and turning off is refused (the toggle stays on) when no other member is on and
 // the group does not allow switching off; then onValueChanged hears the value (SetIsOnWithoutNotify
 // sets it silently). Setting the value it has does nothing.

@@ -119,6 +119,33 @@ TEST_F(ToggleTest, EnablingTheGroupKeepsOnlyTheFirstOfSeveralOn) {
   EXPECT_EQ(group_->toggles().size(), 3u);
 }
 
+TEST_F(ToggleTest, OnlyAnActiveGroupSwitchesOthersOff) {
+  JoinAll();
+  Frame();
+  EXPECT_EQ(States(), "100");
+  group_->SetEnabled(false);
+  Tap(960);
+  EXPECT_EQ(States(), "110") << "a disabled group switches nothing";
+  Tap(760);
+  EXPECT_EQ(States(), "010") << "nor keeps one on";
+  toggles_[2]->SetIsOn(true);
+  EXPECT_EQ(States(), "011");
+  group_->SetEnabled(true);  // enabling it keeps only the first of those on
+  EXPECT_EQ(States(), "010");
+  Tap(1160);
+  EXPECT_EQ(States(), "001");
+}
+
+TEST_F(ToggleTest, RegisteringDoesNotMakeTheGroupTheToggles) {
+  for (auto& t : toggles_) group_->RegisterToggle(*t);
+  EXPECT_EQ(toggles_[0]->group(), nullptr);
+  toggles_[0]->SetIsOn(true);
+  toggles_[1]->SetIsOn(true);
+  EXPECT_EQ(States(), "110") << "a toggle tells only its own group";
+  group_->NotifyToggleOn(*toggles_[1]);
+  EXPECT_EQ(States(), "010") << "the group still switches its members";
+}
+
 TEST_F(ToggleTest, NotifyingAToggleOutsideTheGroupIsAnError) {
   ObjectHandle stray = Engine::Get().CreateObject("Stray");
   auto t = stray->AddComponent<Toggle>();

@@ -288,8 +288,8 @@ void RegisterEngineUiLua(qz::lua::Registry& r) {
   RegisterEventSystemLua(r);
   RegisterButtonLua(r);
   RegisterToggleLua(r);
-  RegisterScrollRectLua(r);
   RegisterLayoutLua(r);
+  RegisterScrollRectLua(r);
 }
 
 }  // namespace qz::engine
