@@ -72,6 +72,7 @@ TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
            "hall: welcome to the hall (module hall.greeting)",
            "hall: the downloaded module was unscrambled; rooms: Dou Dizhu, Mahjong, Texas Hold'em",
            R"(hall: native message {"cmd":"hello","value":"from the Android side"})",
+           "hall: banner page 1: Weekend tournament\nhall: banner of 3 pages, one every 3 seconds",
            "hall: queued work ran",
            // The lobby against the demo server: each road of a reply to the scripts.
            "hall: connected to 127.0.0.1:",
@@ -101,7 +102,7 @@ TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
   auto picture = qz::engine::Texture2D::Decode(png);
   ASSERT_TRUE(picture) << "no PNG at " << shot;
   EXPECT_EQ(picture->width(), 1920);
-  EXPECT_EQ(picture->GetPixel(1330, 640), (qz::engine::Color32{214, 128, 44, 255})) << "the echo button";
+  EXPECT_EQ(picture->GetPixel(1470, 550), (qz::engine::Color32{214, 128, 44, 255})) << "the echo button";
   EXPECT_EQ(picture->GetPixel(900, 680), (qz::engine::Color32{64, 88, 150, 255})) << "the first room cell";
 }
 

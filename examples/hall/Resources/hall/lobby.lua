@@ -9,8 +9,8 @@
 --   (200, *)  echo: the same ids, handle code, reserve and body come back at once
 --   (201, *)  the same echo after a short delay
 --
--- With the interface of the hall's scene (lobby_ui.lua), the rooms fill the recycling list and the
--- echo goes out when the echo button is clicked; the lobby taps the button itself once the rooms
+-- With the interface of the hall's scene (lobby_ui.lua), a banner pages through the news, the rooms
+-- fill the recycling list and the echo goes out when the echo button is clicked; the lobby taps the button itself once the rooms
 -- are shown. Without it (qzhost --boot) the echo goes out with the room request.
 local lobby = {}
 
@@ -34,6 +34,7 @@ end
 -- run(ip, port, done): done() is called once, after the connection has closed (or failed).
 function lobby.run(ip, port, done)
   local ui = interface()
+  if ui then ui.show_banner() end
   local sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Center, 30)
   sock.CheckCode = CHECK_CODE
   local finished = false

@@ -1,6 +1,6 @@
 -- The lobby's interface (scene.json holds it; the cells come from the template hall/room_cell):
--- the room list in a recycling list, each cell with the room's name, its stake as a money text and
--- its players as a count text; the echo button; a status line.
+-- a paged banner of news, the room list in a recycling list, each cell with the room's name, its
+-- stake as a money text and its players as a count text; the echo button; a status line.
 local ui = {}
 
 -- The demo server names the rooms only; their stakes and player counts are the hall's own.
@@ -76,6 +76,31 @@ function ui.tap_echo()
   local at = RectTransformUtility.WorldToScreenPoint(nil, button.transform.position)
   QzStandIn.Input.Press(at.x, at.y)
   QzStandIn.Input.Release(at.x, at.y)
+end
+
+local NEWS = {"Weekend tournament", "Double coins tonight", "Invite a friend"}
+local PAGE_COLORS = {Color32(150, 70, 60, 255), Color32(60, 120, 90, 255), Color32(90, 70, 150, 255)}
+local MARKER_ON, MARKER_OFF = Color32(255, 255, 255, 255), Color32(110, 110, 130, 255)
+
+-- The banner's pages and markers; the markers light up with the page shown.
+function ui.show_banner()
+  local banner = find("Banner"):GetComponent("PageView")
+  banner:SetResetItemHandler(function(index, page)
+    page:SetActive(true)
+    page:GetComponent("Image").color = PAGE_COLORS[index + 1]
+    page.transform:Find("Title"):GetComponent("Text").text = NEWS[index + 1]
+  end)
+  local function light(current)
+    for i, marker in ipairs(banner.mShowPageMarkers or {}) do
+      marker.gameObject:GetComponent("Image").color = (i - 1 == current) and MARKER_ON or MARKER_OFF
+    end
+  end
+  banner.OnPageChanged = function(index)
+    light(index)
+    say("banner page " .. (index + 1) .. ": " .. NEWS[index + 1])
+  end
+  banner:SetBanner(#NEWS)
+  say("banner of " .. #NEWS .. " pages, one every 3 seconds")
 end
 
 function ui.status(text)
