@@ -72,12 +72,18 @@ TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
            "hall: welcome to the hall (module hall.greeting)",
            "hall: the downloaded module was unscrambled; rooms: Dou Dizhu, Mahjong, Texas Hold'em",
            R"(hall: native message {"cmd":"hello","value":"from the Android side"})",
+           "hall: banner page 1: Weekend tournament\nhall: banner of 3 pages, one every 3 seconds",
            "hall: queued work ran",
            // The lobby against the demo server: each road of a reply to the scripts.
            "hall: connected to 127.0.0.1:",
            "hall: login answered: welcome guest",
            "hall: notice: 3 tables are waiting for players",
            "hall: rooms: 1:Fight the Landlord, 2:Mahjong, 3:Texas Hold'em",
+           // The room list's cells as the script reads them back, top to bottom.
+           "hall: list cell 1: 1 Fight the Landlord | 5万 | 1234 players\n"
+           "hall: list cell 2: 2 Mahjong | 120万 | 5.68万 players\n"
+           "hall: list cell 3: 3 Texas Hold'em | 3.5亿 | 987 players\n",
+           "hall: tapping the echo button\nhall: echo button clicked",
            "hall: echo (200, 5) handle 3 reserve 99: ping",
            "hall: slow echo: slow ping",
            "hall: connection closed",
@@ -87,6 +93,17 @@ TEST(QzhostEndToEnd, ExampleHallBootsLogsInAndQuits) {
   }
   EXPECT_EQ(o.output.find("connection lost before every reply came"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("[exception]"), std::string::npos) << o.output;
+
+  // The screen as the hall quit: the echo button and the first room cell in their colours.
+  const std::string shot = Env("QZ_BINARY_DIR") + "/hall.png";
+  EXPECT_NE(o.output.find("the hall's screen is in " + shot), std::string::npos) << o.output;
+  std::ifstream in(shot, std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto picture = qz::engine::Texture2D::Decode(png);
+  ASSERT_TRUE(picture) << "no PNG at " << shot;
+  EXPECT_EQ(picture->width(), 1920);
+  EXPECT_EQ(picture->GetPixel(1470, 550), (qz::engine::Color32{214, 128, 44, 255})) << "the echo button";
+  EXPECT_EQ(picture->GetPixel(900, 680), (qz::engine::Color32{64, 88, 150, 255})) << "the first room cell";
 }
 
 TEST(QzhostEndToEnd, BootFileQuitCodeIsTheExitCode) {

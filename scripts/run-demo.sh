@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make run: starts the demo game server on loopback, runs the example hall against it,
-# and stops the server (by its own pid) afterwards.
+# and stops the server (by its own pid) afterwards. The hall's screen as it quits is written
+# beside the bin folder, as hall.png (build/hall.png for `make run`).
 set -euo pipefail
 bin="${1:-build/bin}"
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,4 +19,7 @@ if [ -x "$bin/demo-server" ]; then
   echo "demo-server listening on 127.0.0.1:$port (pid $server_pid)"
   export QZ_DEMO_PORT="$port"
 fi
-"$bin/qzhost" "$top/examples/hall" --seconds 30 --message "$msg"
+shot="$(cd "$bin/.." && pwd)/hall.png"
+rm -f "$shot"
+"$bin/qzhost" "$top/examples/hall" --seconds 30 --frames 1800 --screenshot "$shot" --message "$msg"
+if [ -s "$shot" ]; then echo "the hall's screen is in $shot"; else echo "no screen picture was written" >&2; exit 1; fi

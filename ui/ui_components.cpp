@@ -21,6 +21,8 @@
 #include "ui/safe_area_fitter.h"
 #include "ui/screen_adapter.h"
 #include "ui/stretch_screen_adapter.h"
+#include "ui/reuse_content_size.h"
+#include "ui/reuse_table_view.h"
 #include "ui/page_view.h"
 #include "ui/text_spacing.h"
 #include "ui/tween_position.h"
@@ -128,6 +130,12 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
   ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
   RegisterTweenComponentClasses();
+  ComponentRegistry::Register<ReuseTableView>("ReuseTableView")
+      .Field("padding", &ReuseTableView::padding)
+      .Field("spacing", &ReuseTableView::spacing);
+  ComponentRegistry::Register<ReuseContentSize>("ReuseContentSize")
+      .Field("axis", &ReuseContentSize::axis)
+      .Field("size", &ReuseContentSize::size);
   ComponentRegistry::Register<PageView>("PageView")
       .Field("Viewport", &PageView::Viewport)
       .Field("PagesContent", &PageView::PagesContent)

@@ -10,5 +10,6 @@ void RegisterUiLua(qz::lua::Registry& r) {
   RegisterScreenAdaptLua(r);
   RegisterSmallWidgetsLua(r);
   RegisterTweenComponentsLua(r);
+  RegisterReuseTableViewLua(r);
   RegisterPageViewLua(r);
 }

@@ -19,4 +19,6 @@ void RegisterQRCodeLua(qz::lua::Registry& r);
 void RegisterScreenAdaptLua(qz::lua::Registry& r);
 void RegisterSmallWidgetsLua(qz::lua::Registry& r);
 void RegisterTweenComponentsLua(qz::lua::Registry& r);
+// ReuseTableView and ReuseDataSources.
+void RegisterReuseTableViewLua(qz::lua::Registry& r);
 void RegisterPageViewLua(qz::lua::Registry& r);

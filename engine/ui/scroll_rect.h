@@ -32,7 +32,8 @@
 // The first late update, the first scroll and the first normalized-position set after the view
 // is enabled force a canvas update (Canvas::ForceUpdateCanvases) when no canvas phase has run
 // since, so they see laid-out rectangles; later ones never do. A canvas phase after the view is
-// enabled or resized takes its bounds as the last notified ones (a layout alone sends no notice).
+// enabled or resized takes its bounds as the last notified ones (what that phase changed sends no
+// notice).
 //
 // Setting a normalized position (0 = left / bottom edge of the content at the view's, 1 = right /
 // top) moves the content only when that changes its local position by more than 0.01 units, and

@@ -8,6 +8,10 @@
 --   (100, 2)  room list, header only; the reply holds "id:name" pairs joined by ";"
 --   (200, *)  echo: the same ids, handle code, reserve and body come back at once
 --   (201, *)  the same echo after a short delay
+--
+-- With the interface of the hall's scene (lobby_ui.lua), a banner pages through the news, the rooms
+-- fill the recycling list and the echo goes out when the echo button is clicked; the lobby taps the button itself once the rooms
+-- are shown. Without it (qzhost --boot) the echo goes out with the room request.
 local lobby = {}
 
 local HEARTBEAT_MAIN, HEARTBEAT_ASS = 1, 1
@@ -22,8 +26,15 @@ local function say(text)
   print("hall: " .. text)
 end
 
+local function interface()
+  if not GameObject.Find("RoomList") then return nil end
+  return require("hall.lobby_ui")
+end
+
 -- run(ip, port, done): done() is called once, after the connection has closed (or failed).
 function lobby.run(ip, port, done)
+  local ui = interface()
+  if ui then ui.show_banner() end
   local sock = LuaUsage.SocketTemplate(LuaUsage.QZSocketType.Center, 30)
   sock.CheckCode = CHECK_CODE
   local finished = false
@@ -44,20 +55,34 @@ function lobby.run(ip, port, done)
     end
   end
 
+  local function send_echo()
+    sock:SendDataHIB(ECHO_MAIN, 5, 3, 99, "ping")
+  end
+  if ui then ui.on_echo(send_echo) end
+
   -- Default-handler road: the connection's own table, by main id and by (main id, assistant id).
   sock:AddProcess2(LOBBY_MAIN, LOGIN_ASS, function(p)
     say("login answered: " .. (p:GetData() or ""))
     -- Response-handler road: the handler is registered for the pair of the sent ids.
     waiting.rooms = true
+    waiting.echo = true
     sock:SendDataP(LOBBY_MAIN, ROOMS_ASS, function(reply)
-      local rooms = {}
-      for room in (reply:GetData() or ""):gmatch("[^;]+") do rooms[#rooms + 1] = room end
+      local rooms, shown = {}, {}
+      for room in (reply:GetData() or ""):gmatch("[^;]+") do
+        rooms[#rooms + 1] = room
+        local id, name = room:match("^(%d+):(.*)$")
+        if id then shown[#shown + 1] = {id = tonumber(id), name = name} end
+      end
       say("rooms: " .. table.concat(rooms, ", "))
+      if ui then
+        ui.show_rooms(shown)
+        say("tapping the echo button")
+        ui.tap_echo()
+      end
       got("rooms")
     end)
     -- Main-id road: every packet of the echo's main id goes to this handler.
-    waiting.echo = true
-    sock:SendDataHIB(ECHO_MAIN, 5, 3, 99, "ping")
+    if not ui then send_echo() end
     waiting.slow = true
     sock:SendDataB(SLOW_ECHO_MAIN, 1, "slow ping")
     got("login")
@@ -73,6 +98,7 @@ function lobby.run(ip, port, done)
   sock:AddProcessMain(ECHO_MAIN, function(p)
     say(string.format("echo (%d, %d) handle %d reserve %d: %s", p.MainID, p.AssID, p.HandleCode, p.Reserve,
                       p:GetData() or ""))
+    if ui then ui.status("echo: " .. (p:GetData() or "")) end
     got("echo")
   end)
 
