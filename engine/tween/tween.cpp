@@ -80,9 +80,19 @@ void Tween::FinishLast() {
   complete_ = true;
   playing_ = false;
   auto self = shared_from_this();  // callbacks may drop the last other reference
-  Fire(on_step_complete_);
-  if (!alive_) return;
-  Fire(on_complete_);
+  EndCallbacks(true);
+}
+
+void Tween::EndCallbacks(bool step) {
+  // A raising callback still ends the tween: left alive, it would stay in the running list,
+  // count as playing and never report OnKill. The error goes on to the caller afterwards.
+  try {
+    if (step) Fire(on_step_complete_);
+    if (alive_) Fire(on_complete_);
+  } catch (...) {
+    if (alive_ && auto_kill_ && complete_) Kill(false);
+    throw;
+  }
   if (alive_ && auto_kill_ && complete_) Kill(false);
 }
 
@@ -178,8 +188,7 @@ void Tween::Complete() {
   if (!alive_) return;
   complete_ = true;
   playing_ = false;
-  Fire(on_complete_);
-  if (alive_ && auto_kill_ && complete_) Kill(false);
+  EndCallbacks(false);
 }
 
 void Tween::Kill(bool complete) {

@@ -107,6 +107,28 @@ TEST_F(TweenLuaTest, KillByTargetGlobalSettingsAndErrors) {
             std::string::npos);
 }
 
+TEST_F(TweenLuaTest, ARaisingCompletionCallbackStillEndsTheTween) {
+  // Frames(1) runs the whole 0.25 s tween; Complete() is a script's own call and sees the error.
+  Run(R"lua(
+    box = GameObject("Box").transform
+    log = {}
+    ran = box:DOLocalMoveX(4, 0.25)
+        :OnComplete(function() error("complete failed") end)
+        :OnKill(function() log[#log + 1] = "ran killed" end)
+    called = box:DOLocalMoveY(4, 1)
+        :OnComplete(function() error("complete failed") end)
+        :OnKill(function() log[#log + 1] = "called killed" end)
+  )lua");
+  Frames(1);
+  EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "complete failed"));
+  EXPECT_NE(ErrorOf("called:Complete()").find("complete failed"), std::string::npos);
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "ran killed,called killed");
+  EXPECT_FALSE(Eval<bool>("ran:IsActive() or called:IsActive()"));
+  EXPECT_TRUE(Eval<bool>("ran:IsComplete() and called:IsComplete()"));
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.Kill(box)"), 0);
+}
+
 TEST_F(TweenLuaTest, ControlQueriesAndTimeScalesFromScripts) {
   Run(R"lua(
     local T = DG.Tweening
