@@ -139,6 +139,10 @@ void Tween::Advance(float scaledDt, float unscaledDt, float globalScale) {
     Apply(false);
     if (!alive_) return;
     Fire(on_step_complete_);
+    if (alive_ && !TargetAlive()) {
+      Kill(false);  // the callback destroyed the target: nothing is left to move
+      return;
+    }
     if (!alive_ || !playing_ || backwards_) return;
     if (duration_ <= 0.0f) return;  // an endless zero-length tween loops once per frame
   }

@@ -129,6 +129,20 @@ TEST_F(TweenLuaTest, ARaisingCompletionCallbackStillEndsTheTween) {
   EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.Kill(box)"), 0);
 }
 
+TEST_F(TweenLuaTest, ALoopCallbackThatDestroysTheTargetEndsTheTweenQuietly) {
+  Run(R"lua(
+    local go = GameObject("Box")
+    log = {}
+    tw = go.transform:DOLocalMoveX(4, 0.1):SetLoops(3)
+        :OnStepComplete(function() log[#log + 1] = "step"; Object.DestroyImmediate(go) end)
+        :OnKill(function() log[#log + 1] = "killed" end)
+  )lua");
+  Frames(2);
+  EXPECT_EQ(capture.Count(qz::engine::LogType::Exception), 0u) << "destroying the target is no error";
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "step,killed");
+  EXPECT_FALSE(Eval<bool>("tw:IsActive()"));
+}
+
 TEST_F(TweenLuaTest, ControlQueriesAndTimeScalesFromScripts) {
   Run(R"lua(
     local T = DG.Tweening
