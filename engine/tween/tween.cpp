@@ -201,7 +201,13 @@ void Tween::Kill(bool complete) {
   if (complete) {
     const bool keep = auto_kill_;
     auto_kill_ = false;  // the kill below is the one that reports OnKill
-    Complete();
+    try {
+      Complete();
+    } catch (...) {
+      auto_kill_ = keep;
+      Kill(false);  // a raising completion callback still ends in the kill asked for
+      throw;
+    }
     auto_kill_ = keep;
     if (!alive_) return;
   }

@@ -127,6 +127,20 @@ TEST_F(TweenLuaTest, ARaisingCompletionCallbackStillEndsTheTween) {
   EXPECT_TRUE(Eval<bool>("ran:IsComplete() and called:IsComplete()"));
   EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
   EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.Kill(box)"), 0);
+
+  // Killing with completion: the error reaches the script, and every tween of the target is
+  // still completed and killed.
+  Run(R"lua(
+    log = {}
+    first = box:DOLocalMoveX(1, 1)
+        :OnComplete(function() log[#log + 1] = "first"; error("complete failed") end)
+        :OnKill(function() log[#log + 1] = "first killed" end)
+    second = box:DOLocalMoveY(1, 1):OnComplete(function() log[#log + 1] = "second" end)
+  )lua");
+  EXPECT_NE(ErrorOf("DG.Tweening.DOTween.Kill(box, true)").find("complete failed"), std::string::npos);
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "first,first killed,second");
+  EXPECT_FALSE(Eval<bool>("first:IsActive() or second:IsActive()"));
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
 }
 
 TEST_F(TweenLuaTest, ALoopCallbackThatDestroysTheTargetEndsTheTweenQuietly) {
