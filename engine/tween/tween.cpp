@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 #include "engine/time.h"
@@ -84,16 +85,26 @@ void Tween::FinishLast() {
 }
 
 void Tween::EndCallbacks(bool step) {
-  // A raising callback still ends the tween: left alive, it would stay in the running list,
-  // count as playing and never report OnKill. The error goes on to the caller afterwards.
-  try {
-    if (step) Fire(on_step_complete_);
-    if (alive_) Fire(on_complete_);
-  } catch (...) {
-    if (alive_ && auto_kill_ && complete_) Kill(false);
-    throw;
+  // A raising callback neither skips the next one nor keeps the tween alive (it would stay in
+  // the running list, count as playing and never report OnKill). The first error goes on to the
+  // caller afterwards.
+  std::exception_ptr error;
+  if (step) {
+    try {
+      Fire(on_step_complete_);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  if (alive_) {
+    try {
+      Fire(on_complete_);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
   }
   if (alive_ && auto_kill_ && complete_) Kill(false);
+  if (error) std::rethrow_exception(error);
 }
 
 void Tween::Advance(float scaledDt, float unscaledDt, float globalScale) {

@@ -129,8 +129,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
  private:
   void FinishLast();
-  // OnStepComplete (when `step`) and OnComplete of the last loop, then the auto-kill, which also
-  // happens when one of them raises.
+  // OnStepComplete (when `step`) and OnComplete of the last loop, then the auto-kill; each runs
+  // also when one before it raised.
   void EndCallbacks(bool step);
   void DoStartup();
 

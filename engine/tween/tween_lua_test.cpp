@@ -118,11 +118,18 @@ TEST_F(TweenLuaTest, ARaisingCompletionCallbackStillEndsTheTween) {
     called = box:DOLocalMoveY(4, 1)
         :OnComplete(function() error("complete failed") end)
         :OnKill(function() log[#log + 1] = "called killed" end)
+    stepped = box:DOScale(2, 0.25)
+        :OnStepComplete(function() error("step failed") end)
+        :OnComplete(function() log[#log + 1] = "stepped complete" end)
+        :OnKill(function() log[#log + 1] = "stepped killed" end)
   )lua");
   Frames(1);
   EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "complete failed"));
+  EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "step failed"));
   EXPECT_NE(ErrorOf("called:Complete()").find("complete failed"), std::string::npos);
-  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "ran killed,called killed");
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"),
+            "ran killed,stepped complete,stepped killed,called killed");
+  EXPECT_FALSE(Eval<bool>("stepped:IsActive()"));
   EXPECT_FALSE(Eval<bool>("ran:IsActive() or called:IsActive()"));
   EXPECT_TRUE(Eval<bool>("ran:IsComplete() and called:IsComplete()"));
   EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
