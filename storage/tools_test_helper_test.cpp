@@ -231,8 +231,12 @@ TEST_F(ToolsTestHelperTest, DeveloperChecksDestroyAndTweenSequence) {
         lines.push_back(std::to_string(second) + ":" + e.message);
     }
     log.Clear();
-    if (second == 6) EXPECT_EQ(image->color(), qz::engine::Color(0, 0, 0, 1));
-    if (second == 7) EXPECT_FLOAT_EQ(image->color().a, 0.0f);
+    if (second == 6) {
+      EXPECT_EQ(image->color(), qz::engine::Color(0, 0, 0, 1));
+    }
+    if (second == 7) {
+      EXPECT_FLOAT_EQ(image->color().a, 0.0f);
+    }
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"7:DOFade OK ", "8:DOColor OK", "8: OnComplete OK"}));
   EXPECT_EQ(image->color(), qz::engine::Color(0, 1, 0, 1));
