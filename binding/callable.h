@@ -163,7 +163,8 @@ constexpr const char* LuaTypeName() {
   } else if constexpr (std::is_same_v<D, LuaFunction> || IsStdFunction<D>::value) {
     return "function";
   } else if constexpr (IsOptional<D>::value) {
-    return LuaTypeName<typename D::value_type>() ? LuaTypeName<typename D::value_type>() : "value";
+    // An optional object raises its own error, naming its class, as the object does.
+    return LuaTypeName<typename D::value_type>();
   } else if constexpr (std::is_class_v<D> && !IsHolder<D>::value) {
     return IsMapLike<D>::value ? "table" : nullptr;
   } else {

@@ -260,6 +260,8 @@ TEST_F(Registry_, ArgumentErrorsNameTheMember) {
   Registry r(*vm_);
   r.Namespace("Geo").Class<Box>("Box").Constructor<int>();
   r.Extend<Square>().Method("Scale", [](Square& s, int k) { s.SetSize(s.GetSize() * k); });
+  // An object that may be nil is still named when something else comes.
+  r.Namespace("Geo").Function("MaybeArea", [](std::optional<std::shared_ptr<Shape>> s) { return s && *s ? Area(**s) : 0; });
   vm_->DoString("s = Geo.Square(2)");
   struct Case {
     const char* code;
@@ -275,6 +277,7 @@ TEST_F(Registry_, ArgumentErrorsNameTheMember) {
       {"Geo.Square.Count = {}", "bad argument #1 to 'Count' (integer expected, got table)"},
       {"Geo.Box('x')", "bad argument #1 to 'Geo.Box' (integer expected, got string)"},
       {"Geo.Area(1)", "bad argument #1 to 'Area' (Geo.Shape expected, got number)"},
+      {"Geo.MaybeArea(1)", "bad argument #1 to 'MaybeArea' (Geo.Shape expected, got number)"},
       {"s:Send('x')", "no overload of 'Send' matches the arguments (Geo.Square, string)"},
   };
   for (const auto& c : cases) {

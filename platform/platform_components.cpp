@@ -25,15 +25,22 @@ void RegisterPlatformComponents() {
   qz::engine::ComponentRegistry::Register<WebLog>("WebLog");
   qz::engine::ComponentRegistry::Register<LuaUsage::PlatformTransfer>("LuaUsage.PlatformTransfer");
   qz::engine::ComponentRegistry::Register<SdkManager>("SdkManager");
-  // The console's key is a key name ("backquote") or its KeyCode number.
+  // The console's key is a key name as Input takes it ("`"), a KeyCode name ("BackQuote", as
+  // scene files name other enums) or its KeyCode number.
   qz::engine::ComponentRegistry::Register<LuaUsage::ScreenLog>("LuaUsage.ScreenLog")
       .Setter(
           "toggleKey",
           [](LuaUsage::ScreenLog& log, const nlohmann::json& v) {
             std::optional<qz::engine::KeyCode> key;
-            if (v.is_string()) key = qz::engine::KeyFromName(v.get<std::string>());
+            if (v.is_string()) {
+              const std::string name = v.get<std::string>();
+              key = qz::engine::KeyFromName(name);
+              for (const auto& k : qz::engine::AllKeys()) {
+                if (!key && !name.empty() && k.enumName == name) key = k.code;
+              }
+            }
             if (v.is_number_integer()) key = qz::engine::KeyFromNumber(v.get<long long>());
-            if (!key) throw std::invalid_argument("must be a key name or a KeyCode number");
+            if (!key) throw std::invalid_argument("must be a key name, a KeyCode name or a KeyCode number");
             log.toggleKey = *key;
           },
           [](const LuaUsage::ScreenLog& log) { return nlohmann::json(static_cast<long long>(log.toggleKey)); })

@@ -280,5 +280,26 @@ TEST_F(ScreenLogTest, SceneFieldsSetTheConsole) {
                std::exception);
 }
 
+TEST_F(ScreenLogTest, SceneFilesNameTheKeyAsInputOrAsKeyCodeDoes) {
+  const struct {
+    const char* value;
+    qz::engine::KeyCode key;
+  } cases[] = {{R"("`")", qz::engine::KeyCode::BackQuote},
+               {R"("BackQuote")", qz::engine::KeyCode::BackQuote},
+               {R"("Escape")", qz::engine::KeyCode::Escape},
+               {"96", qz::engine::KeyCode::BackQuote}};
+  for (const auto& c : cases) {
+    Engine::Reset();
+    qz::engine::RegisterEngineClasses();
+    RegisterPlatformComponents();
+    qz::engine::LoadSceneJson(std::string(R"({"objects": [{"name": "Diag", "components": [{"type": "LuaUsage.ScreenLog", )") +
+                                  R"("fields": {"toggleKey": )" + c.value + "}}]}]}",
+                              "scene.json");
+    ScreenLog* log = Engine::Get().Find("Diag")->GetComponent<ScreenLog>().Get();
+    ASSERT_NE(log, nullptr) << c.value;
+    EXPECT_EQ(log->toggleKey, c.key) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace LuaUsage

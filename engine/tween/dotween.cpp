@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -73,12 +74,20 @@ int KillWhere(bool complete, const void* identity) {
   // A copy: kill callbacks may make or kill tweens.
   const std::vector<std::shared_ptr<Tween>> list = State().tweens;
   int n = 0;
+  // A raising callback does not spare the other tweens: each is killed, then the first error
+  // goes on to the caller.
+  std::exception_ptr error;
   for (const auto& t : list) {
     if (Gone(t) || (identity && !t->IsFrom(identity))) continue;
-    t->Kill(complete);
+    try {
+      t->Kill(complete);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
     ++n;
   }
   std::erase_if(State().tweens, Gone);
+  if (error) std::rethrow_exception(error);
   return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 #include "engine/time.h"
@@ -80,10 +81,30 @@ void Tween::FinishLast() {
   complete_ = true;
   playing_ = false;
   auto self = shared_from_this();  // callbacks may drop the last other reference
-  Fire(on_step_complete_);
-  if (!alive_) return;
-  Fire(on_complete_);
+  EndCallbacks(true);
+}
+
+void Tween::EndCallbacks(bool step) {
+  // A raising callback neither skips the next one nor keeps the tween alive (it would stay in
+  // the running list, count as playing and never report OnKill). The first error goes on to the
+  // caller afterwards.
+  std::exception_ptr error;
+  if (step) {
+    try {
+      Fire(on_step_complete_);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  if (alive_) {
+    try {
+      Fire(on_complete_);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
   if (alive_ && auto_kill_ && complete_) Kill(false);
+  if (error) std::rethrow_exception(error);
 }
 
 void Tween::Advance(float scaledDt, float unscaledDt, float globalScale) {
@@ -129,6 +150,10 @@ void Tween::Advance(float scaledDt, float unscaledDt, float globalScale) {
     Apply(false);
     if (!alive_) return;
     Fire(on_step_complete_);
+    if (alive_ && !TargetAlive()) {
+      Kill(false);  // the callback destroyed the target: nothing is left to move
+      return;
+    }
     if (!alive_ || !playing_ || backwards_) return;
     if (duration_ <= 0.0f) return;  // an endless zero-length tween loops once per frame
   }
@@ -178,8 +203,7 @@ void Tween::Complete() {
   if (!alive_) return;
   complete_ = true;
   playing_ = false;
-  Fire(on_complete_);
-  if (alive_ && auto_kill_ && complete_) Kill(false);
+  EndCallbacks(false);
 }
 
 void Tween::Kill(bool complete) {
@@ -188,7 +212,13 @@ void Tween::Kill(bool complete) {
   if (complete) {
     const bool keep = auto_kill_;
     auto_kill_ = false;  // the kill below is the one that reports OnKill
-    Complete();
+    try {
+      Complete();
+    } catch (...) {
+      auto_kill_ = keep;
+      Kill(false);  // a raising completion callback still ends in the kill asked for
+      throw;
+    }
     auto_kill_ = keep;
     if (!alive_) return;
   }

@@ -8,7 +8,8 @@
 // then the eased progress of the current loop is rendered. Loops: `loops` repetitions (-1
 // forever) of Restart (start again from the start value), Yoyo (every second loop runs back) or
 // Incremental (each loop continues from where the last ended). After the last loop the tween is
-// complete: OnStepComplete, then OnComplete, then (auto-kill, the default) it is killed (OnKill).
+// complete: OnStepComplete, then OnComplete, then (auto-kill, the default) it is killed (OnKill),
+// also when one of those callbacks raises (the error is then logged, or reaches the caller of Complete).
 // Every loop end runs OnStepComplete.
 //
 // A killed tween stays a valid object but ignores every later call; IsActive() is false. Playing
@@ -128,6 +129,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
  private:
   void FinishLast();
+  // OnStepComplete (when `step`) and OnComplete of the last loop, then the auto-kill; each runs
+  // also when one before it raised.
+  void EndCallbacks(bool step);
   void DoStartup();
 
   float delay_ = 0.0f;

@@ -107,6 +107,63 @@ TEST_F(TweenLuaTest, KillByTargetGlobalSettingsAndErrors) {
             std::string::npos);
 }
 
+TEST_F(TweenLuaTest, ARaisingCompletionCallbackStillEndsTheTween) {
+  // Frames(1) runs the whole 0.25 s tween; Complete() is a script's own call and sees the error.
+  Run(R"lua(
+    box = GameObject("Box").transform
+    log = {}
+    ran = box:DOLocalMoveX(4, 0.25)
+        :OnComplete(function() error("complete failed") end)
+        :OnKill(function() log[#log + 1] = "ran killed" end)
+    called = box:DOLocalMoveY(4, 1)
+        :OnComplete(function() error("complete failed") end)
+        :OnKill(function() log[#log + 1] = "called killed" end)
+    stepped = box:DOScale(2, 0.25)
+        :OnStepComplete(function() error("step failed") end)
+        :OnComplete(function() log[#log + 1] = "stepped complete" end)
+        :OnKill(function() log[#log + 1] = "stepped killed" end)
+  )lua");
+  Frames(1);
+  EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "complete failed"));
+  EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "step failed"));
+  EXPECT_NE(ErrorOf("called:Complete()").find("complete failed"), std::string::npos);
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"),
+            "ran killed,stepped complete,stepped killed,called killed");
+  EXPECT_FALSE(Eval<bool>("stepped:IsActive()"));
+  EXPECT_FALSE(Eval<bool>("ran:IsActive() or called:IsActive()"));
+  EXPECT_TRUE(Eval<bool>("ran:IsComplete() and called:IsComplete()"));
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.Kill(box)"), 0);
+
+  // Killing with completion: the error reaches the script, and every tween of the target is
+  // still completed and killed.
+  Run(R"lua(
+    log = {}
+    first = box:DOLocalMoveX(1, 1)
+        :OnComplete(function() log[#log + 1] = "first"; error("complete failed") end)
+        :OnKill(function() log[#log + 1] = "first killed" end)
+    second = box:DOLocalMoveY(1, 1):OnComplete(function() log[#log + 1] = "second" end)
+  )lua");
+  EXPECT_NE(ErrorOf("DG.Tweening.DOTween.Kill(box, true)").find("complete failed"), std::string::npos);
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "first,first killed,second");
+  EXPECT_FALSE(Eval<bool>("first:IsActive() or second:IsActive()"));
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
+}
+
+TEST_F(TweenLuaTest, ALoopCallbackThatDestroysTheTargetEndsTheTweenQuietly) {
+  Run(R"lua(
+    local go = GameObject("Box")
+    log = {}
+    tw = go.transform:DOLocalMoveX(4, 0.1):SetLoops(3)
+        :OnStepComplete(function() log[#log + 1] = "step"; Object.DestroyImmediate(go) end)
+        :OnKill(function() log[#log + 1] = "killed" end)
+  )lua");
+  Frames(2);
+  EXPECT_EQ(capture.Count(qz::engine::LogType::Exception), 0u) << "destroying the target is no error";
+  EXPECT_EQ(Eval<std::string>("table.concat(log, ',')"), "step,killed");
+  EXPECT_FALSE(Eval<bool>("tw:IsActive()"));
+}
+
 TEST_F(TweenLuaTest, ControlQueriesAndTimeScalesFromScripts) {
   Run(R"lua(
     local T = DG.Tweening
