@@ -22,6 +22,7 @@
 #include "ui/screen_adapter.h"
 #include "ui/stretch_screen_adapter.h"
 #include "ui/text_spacing.h"
+#include "ui/tptest.h"
 #include "ui/tween_position.h"
 #include "ui/tween_position_add.h"
 #include "ui/tween_rotation.h"
@@ -126,5 +127,6 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<SafeAreaFitter>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
   ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
   ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
+  ComponentRegistry::Register<TPTest>("TPTest");
   RegisterTweenComponentClasses();
 }
