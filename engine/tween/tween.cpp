@@ -80,10 +80,23 @@ void Tween::FinishLast() {
   complete_ = true;
   playing_ = false;
   auto self = shared_from_this();  // callbacks may drop the last other reference
-  Fire(on_step_complete_);
-  if (!alive_) return;
-  Fire(on_complete_);
-  if (alive_ && auto_kill_ && complete_) Kill(false);
+  FireCompletion(true);
+}
+
+void Tween::FireCompletion(bool stepToo) {
+  // A failing callback leaves with its error, but the tween ends all the same: an auto-killed one
+  // that stayed alive would count as running and be killed (and counted) again later.
+  const auto autoKill = [this] {
+    if (alive_ && auto_kill_ && complete_) Kill(false);
+  };
+  try {
+    if (stepToo) Fire(on_step_complete_);
+    if (alive_) Fire(on_complete_);
+  } catch (...) {
+    autoKill();
+    throw;
+  }
+  autoKill();
 }
 
 void Tween::Advance(float scaledDt, float unscaledDt, float globalScale) {
@@ -178,8 +191,7 @@ void Tween::Complete() {
   if (!alive_) return;
   complete_ = true;
   playing_ = false;
-  Fire(on_complete_);
-  if (alive_ && auto_kill_ && complete_) Kill(false);
+  FireCompletion(false);
 }
 
 void Tween::Kill(bool complete) {

@@ -128,6 +128,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
  private:
   void FinishLast();
+  // The completion callbacks (OnStepComplete first when stepToo), then the auto-kill, which also
+  // happens when a callback throws (the error goes on to the caller).
+  void FireCompletion(bool stepToo);
   void DoStartup();
 
   float delay_ = 0.0f;
