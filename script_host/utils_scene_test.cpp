@@ -70,6 +70,29 @@ TEST_F(UtilsSceneTest, LoadAssetBundleFillsATableByAssetNameForOneType) {
   EXPECT_FALSE(Global<bool>("unloaded"));
 }
 
+TEST_F(UtilsSceneTest, LoadAssetBundleKeysTextAssetsByTheirNameAsItDoesSprites) {
+  WriteFile(root_ / "cfg.bundle", qz::engine::AssetBundleWriter()
+                                      .AddText("cfg/hall.txt", "first")
+                                      .AddText("rooms/hall.txt", "second")
+                                      .AddText("rooms/rules.json", "{}")
+                                      .Add("ui/Icon.png", "Sprite", Png())
+                                      .Build());
+  Run(R"lua(
+    local U = LuaUsage.Utils
+    local ab = AssetBundle.LoadFromFile(dir .. "cfg.bundle")
+    texts = {}
+    U.LoadAssetBundle(ab, texts, "TextAsset")
+    keys = {}
+    for k, v in pairs(texts) do keys[#keys + 1] = k .. "=" .. v.name .. ":" .. v.text end
+    table.sort(keys)
+    keys = table.concat(keys, ",")
+    loadedName = ab:LoadAsset("rules").name
+  )lua");
+  // the later of two same-named assets replaces the earlier one
+  EXPECT_EQ(Global<std::string>("keys"), "hall=hall:second,rules=rules:{}");
+  EXPECT_EQ(Global<std::string>("loadedName"), "rules");
+}
+
 TEST_F(UtilsSceneTest, ConvertAssetsToTableStoresByNameInArrayOrder) {
   Run(R"lua(
     local U = LuaUsage.Utils

@@ -1,5 +1,6 @@
 // UIDepth, Bezier, BgAnim (+ BgAnim.SceneChangeFinish is a plain function), Rotate,
-// VisibleListener, SafeAreaFitter, CameraShake and _CameraShake for scripts.
+// VisibleListener, SafeAreaFitter, CameraShake, _CameraShake and TPTest (no members of its own) for
+// scripts.
 //
 // VisibleListener's event, as other events of the system: listener:OnVisibleChanged("+", fn) adds
 // fn, listener:OnVisibleChanged("-", fn) removes the last fn added (the same function value);
@@ -20,6 +21,7 @@
 #include "ui/bg_anim.h"
 #include "ui/rotate.h"
 #include "ui/safe_area_fitter.h"
+#include "ui/tptest.h"
 #include "ui/ui_depth.h"
 #include "ui/ui_lua.h"
 #include "ui/visible_listener.h"
@@ -92,4 +94,5 @@ void RegisterSmallWidgetsLua(qz::lua::Registry& r) {
   r.Class<SafeAreaFitter, Component>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
   r.Class<qz::engine::CameraShake, Component>("CameraShake");
   r.Class<_CameraShake, qz::engine::CameraShake>("_CameraShake");
+  r.Class<TPTest, Component>("TPTest");
 }

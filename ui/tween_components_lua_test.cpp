@@ -108,6 +108,34 @@ TEST_F(TweenComponentsLua, OnEnablePlayRestartsFreshAfterADisable) {
   EXPECT_EQ(Eval<int>("done"), 1);
 }
 
+TEST_F(TweenComponentsLua, AFailingFinishedStillEndsTheTween) {
+  Run(R"lua(
+    box = GameObject("Box")
+    tp = box:AddComponent("TweenPosition")
+    tp.To = Vector3(0, 10, 0)
+    tp.DuraTime = 0.5
+    tp:AddOnFinished(function() error("finished failed") end)
+    tp:PlayForward()
+    held = tp.tween
+  )lua");
+  Frames(3);
+  EXPECT_TRUE(capture.Contains(qz::engine::LogType::Exception, "finished failed"));
+  EXPECT_TRUE(Eval<bool>("tp.tween == nil"));
+  // The completed tween is gone from the runtime, as after a Finished that returns.
+  EXPECT_FALSE(Eval<bool>("held:IsActive()"));
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.TotalPlayingTweens()"), 0);
+  EXPECT_EQ(Eval<int>("DG.Tweening.DOTween.Kill(box.transform)"), 0);
+  // A script that completes a tween itself sees the error, and the tween is over all the same.
+  Run(R"lua(
+    tw = box.transform:DOLocalMoveX(5, 1):OnComplete(function() error("complete failed") end)
+    ok, err = pcall(function() tw:Complete() end)
+  )lua");
+  EXPECT_FALSE(Eval<bool>("ok"));
+  EXPECT_NE(Eval<std::string>("err").find("complete failed"), std::string::npos);
+  EXPECT_FALSE(Eval<bool>("tw:IsActive()"));
+  EXPECT_FLOAT_EQ(Eval<float>("box.transform.localPosition.x"), 5.0f);
+}
+
 TEST_F(TweenComponentsLua, ScriptsRunACountdownAndAClock) {
   Run(R"lua(
     local o = GameObject("Clock")

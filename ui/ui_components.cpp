@@ -25,6 +25,7 @@
 #include "ui/reuse_table_view.h"
 #include "ui/page_view.h"
 #include "ui/text_spacing.h"
+#include "ui/tptest.h"
 #include "ui/tween_position.h"
 #include "ui/tween_position_add.h"
 #include "ui/tween_rotation.h"
@@ -129,6 +130,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<SafeAreaFitter>("SafeAreaFitter").Field("Offset", &SafeAreaFitter::Offset);
   ComponentRegistry::Register<qz::engine::CameraShake>("CameraShake");
   ComponentRegistry::Register<_CameraShake>("_CameraShake").Inherit<qz::engine::CameraShake>();
+  ComponentRegistry::Register<TPTest>("TPTest");
   RegisterTweenComponentClasses();
   ComponentRegistry::Register<ReuseTableView>("ReuseTableView")
       .Field("padding", &ReuseTableView::padding)

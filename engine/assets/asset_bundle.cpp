@@ -127,6 +127,8 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 
 bool AssetBundle::Contains(const std::string& name) const { return Find(name).has_value(); }
 
+std::string AssetBundle::AssetName(const std::string& entryName) { return ShortName(entryName); }
+
 std::optional<AssetBundle::Entry> AssetBundle::Find(const std::string& name) const {
   return MatchName(entries_, name, [](const Entry&) { return true; });
 }

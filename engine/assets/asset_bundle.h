@@ -63,6 +63,9 @@ class AssetBundle {
   bool Contains(const std::string& name) const;
   // The entry of `name` (matching as described above), of any type.
   std::optional<Entry> Find(const std::string& name) const;
+  // The name an asset of that entry carries once loaded: the entry's file name without folder
+  // and extension ("ui/Icon.png" gives "Icon"), whatever its type.
+  static std::string AssetName(const std::string& entryName);
 
   // The asset `name` when it has the asked type; null otherwise (also once unloaded). Throws
   // BundleFormatError when its bytes cannot be read.

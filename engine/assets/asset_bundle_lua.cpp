@@ -14,8 +14,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Bundle = std::shared_ptr<AssetBundle>;
 
-// Pushes the asset of entry `e` as its own type (text assets as the engine's TextAsset); false
-// when the bundle has been unloaded.
+// Pushes the asset of entry `e` as its own type (text assets as the engine's TextAsset), named as
+// every load names it (AssetBundle::AssetName); false when the bundle has been unloaded.
 bool PushAsset(lua_State* L, const AssetBundle& b, const AssetBundle::Entry& e) {
   if (b.unloaded()) return false;
   if (e.type == "Texture2D") {
@@ -29,7 +29,7 @@ bool PushAsset(lua_State* L, const AssetBundle& b, const AssetBundle::Entry& e) 
   } else {
     auto bytes = b.LoadBytes(e.name);
     if (!bytes) return false;
-    PushTextAsset(L, e.name, std::move(*bytes));
+    PushTextAsset(L, AssetBundle::AssetName(e.name), std::move(*bytes));
   }
   return true;
 }

@@ -44,7 +44,7 @@ TEST_F(AssetBundleLuaTest, EachLoadGivesTheSameAssets) {
       assert(#names == 4 and names[1] == "assets/config/hall.txt", #names)
       assert(b:Contains("assets/ui/bg.png") and not b:Contains("nothing"))
       local text = b:LoadAsset("hall")  -- by file name without folder and extension
-      assert(text.text == "hello" and text.name == "assets/config/hall.txt")
+      assert(text.text == "hello" and text.name == "hall")
       assert(b:LoadAsset("assets/ui/bg.png", "Texture2D").width == 3)
       assert(b:LoadAsset("assets/ui/bg.png", "Sprite") == nil)
       assert(b:LoadAsset("Icon").texture.height == 2)

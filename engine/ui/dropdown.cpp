@@ -9,7 +9,12 @@ void Dropdown::SetOptions(std::vector<OptionRef> options) {
     if (!o) o = std::make_shared<OptionData>();
   }
   options_ = std::move(options);
+  KeepValueInside();
   RefreshShownValue();
+}
+
+void Dropdown::KeepValueInside() {
+  value_ = options_.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options_.size()) - 1);
 }
 
 void Dropdown::Set(int v, bool notify) {

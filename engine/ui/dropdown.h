@@ -6,9 +6,10 @@
 // shows an empty option. Every change of the options and of the value refreshes it, and so does
 // the component's Start.
 //
-// `value` is kept inside the options (0 .. count-1); setting it with no options, or to the value it
-// has, changes nothing; otherwise the caption is refreshed and onValueChanged gets the new value
-// (SetValueWithoutNotify skips the notice). ClearOptions empties the list and puts value back to 0.
+// `value` is kept inside the options (0 .. count-1, 0 without options; a scene's stored value too,
+// from the component's wake); setting it with no options, or to the value it has, changes nothing;
+// otherwise the caption is refreshed and onValueChanged gets the new value (SetValueWithoutNotify
+// skips the notice). ClearOptions empties the list and puts value back to 0.
 //
 // Options are shared objects: a script that changes an option's text changes the option (call
 // RefreshShownValue to show it). The list that `options` reads is a copy of the list of them.
@@ -42,10 +43,12 @@ class Dropdown : public Component {
   using OptionRef = std::shared_ptr<OptionData>;
   using DropdownEvent = UnityEvent<int>;
 
+  // The stored value (a scene's or a copy's) is put inside the options.
+  void Awake() override { KeepValueInside(); }
   void Start() override { RefreshShownValue(); }
 
   const std::vector<OptionRef>& options() const { return options_; }
-  // Null entries become empty options.
+  // Null entries become empty options; the value is put inside the new list.
   void SetOptions(std::vector<OptionRef> options);
 
   int value() const { return value_; }
@@ -73,6 +76,8 @@ class Dropdown : public Component {
 
  private:
   void Set(int v, bool notify);
+  // value_ into 0 .. count-1 (0 without options), without a notice.
+  void KeepValueInside();
 
   std::vector<OptionRef> options_;
   int value_ = 0;

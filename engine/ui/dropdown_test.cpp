@@ -112,5 +112,29 @@ TEST_F(DropdownTest, SceneFieldsAndStart) {
   EXPECT_EQ(Engine::Get().Find("Caption")->GetComponent<Text>()->text(), "South");
 }
 
+// A stored value outside the scene's options reads as the nearest option (0 without options), as
+// every other way of setting it keeps it, so a script can index the options by it.
+TEST_F(DropdownTest, ASceneValueOutsideTheOptionsIsKeptInside) {
+  Engine::Get().LoadScene(std::string(R"js({"objects": [
+      {"name": "High", "components": [{"type": "Dropdown", "fields": {
+         "options": [{"text": "East"}, {"text": "South"}], "value": 5}}]},
+      {"name": "Low", "components": [{"type": "Dropdown", "fields": {"options": [{"text": "East"}], "value": -3}}]},
+      {"name": "None", "components": [{"type": "Dropdown", "fields": {"value": 2}}]}]})js"),
+                          "scene.json");
+  Run(R"lua(
+    local function get(n) return GameObject.Find(n):GetComponent("Dropdown") end
+    high, low, none = get("High").value, get("Low").value, get("None").value
+    shown = get("High").options[get("High").value + 1].text
+    local high = get("High")
+    high.options = {Dropdown.OptionData("North")}
+    afterShorterList = high.value
+  )lua");
+  EXPECT_EQ(Eval<int>("high"), 1);
+  EXPECT_EQ(Eval<int>("low"), 0);
+  EXPECT_EQ(Eval<int>("none"), 0);
+  EXPECT_EQ(Eval<std::string>("shown"), "South");
+  EXPECT_EQ(Eval<int>("afterShorterList"), 0);
+}
+
 }  // namespace
 }  // namespace qz::engine
