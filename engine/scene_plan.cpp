@@ -221,6 +221,7 @@ void ReadTransform(const json& node, PlannedObject& obj, const std::string& sour
     }
   };
   read("position", obj.localPosition);
+  obj.positionGiven = node.contains("position");
   read("scale", obj.localScale);
   read("rotation", obj.localRotation);
   if (node.contains("eulerAngles")) {
@@ -332,6 +333,7 @@ std::vector<ObjectHandle> BuildPlan(ScenePlan& plan, const std::function<void(st
     t.SetLocalPositionAndRotation(p.localPosition, p.localRotation);
     t.SetLocalScale(p.localScale);
     for (auto& c : p.components) o->Attach(std::move(c.component), c.type, false);
+    if (!p.positionGiven) o->transform().PlacedWithoutScenePosition();
     made.push_back(o);
   }
   for (std::size_t i = 0; i < plan.objects.size(); ++i) {

@@ -34,6 +34,7 @@ struct PlannedObject {
   bool active = true;
   int layer = 0;
   Vector3 localPosition;
+  bool positionGiven = false;  // the file gave "transform"."position"
   Quaternion localRotation;
   Vector3 localScale{1.0f, 1.0f, 1.0f};
   std::optional<std::string> parentName;

@@ -130,6 +130,11 @@ class Transform : public Component {
   // The scene object (never null while the transform lives).
   SceneObject& sceneObject() const { return *object_; }
 
+  // A scene file or template made this object without a "position": the local position is the
+  // default one. A transform class with its own notion of a default place (an interface rectangle,
+  // whose default is an anchored position of 0) takes it here; a plain transform stays at 0.
+  virtual void PlacedWithoutScenePosition() {}
+
  protected:
   // Called after the object moved to another parent (or to the roots).
   virtual void OnParentChanged() {}

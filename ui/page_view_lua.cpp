@@ -37,8 +37,15 @@ void RegisterPageViewLua(qz::lua::Registry& r) {
               [](P& p, std::optional<P::ResetItemHandler> fun) { p.SetResetItemHandler(fun.value_or(nullptr)); })
       .Method("OnResetItem", [](P& p, int index, std::optional<ObjectHandle> item) { p.OnResetItem(index, item.value_or(ObjectHandle())); })
       .Method("SetPageTo", &P::SetPageTo)
-      .Method("OnBeginDrag", [](P& p, PointerEventData& e) { p.OnBeginDrag(e); })
-      .Method("OnEndDrag", [](P& p, PointerEventData& e) { p.OnEndDrag(e); })
+      // The banner reads nothing of the event data, so a script may pass nil.
+      .Method("OnBeginDrag", [](P& p, std::optional<PointerEventData*> e) {
+        PointerEventData none;
+        p.OnBeginDrag(e && *e ? **e : none);
+      })
+      .Method("OnEndDrag", [](P& p, std::optional<PointerEventData*> e) {
+        PointerEventData none;
+        p.OnEndDrag(e && *e ? **e : none);
+      })
       .Method("ActiveLoop", overloads([](P& p, bool on) { p.ActiveLoop(on); },
                                       [](P& p, bool on, float t) { p.ActiveLoop(on, t); }))
       .Property("OnPageChanged", [](const P& p) { return p.OnPageChanged; },

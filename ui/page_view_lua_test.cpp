@@ -76,10 +76,18 @@ TEST_F(PageViewLuaTest, DragHandlersCalledByTheScriptSnapToTheNearestPage) {
       banner:OnEndDrag(e)
       results[#results + 1] = banner.curPageIndex
     end
+    -- The banner reads nothing of the data: nil does as well.
+    view.horizontalNormalizedPosition = 0.5
+    banner:OnBeginDrag(nil)
+    frozen = banner.mIsDrag
+    view.horizontalNormalizedPosition = 0.7
+    banner:OnEndDrag(nil)
+    results[#results + 1] = banner.curPageIndex
   )lua");
+  EXPECT_TRUE(Eval<bool>("frozen"));
   // 0.5 -> 0.7 aims at 0.9: page 2; -> 0.6 aims at 0.7: page 1; -> 0.1 aims at -0.3, clamped to 0;
   // 0.2 -> 0 aims at -0.2: page 0; 0.9 -> 1 aims at 1.1: page 2.
-  EXPECT_EQ(Eval<std::string>("table.concat(results, ',')"), "2,1,0,0,2");
+  EXPECT_EQ(Eval<std::string>("table.concat(results, ',')"), "2,1,0,0,2,2");
 }
 
 TEST_F(PageViewLuaTest, ErrorsReachTheScript) {

@@ -184,6 +184,10 @@ void RectTransform::OnParentChanged() {
   SizeMayHaveChanged();
 }
 
+void RectTransform::PlacedWithoutScenePosition() {
+  if (!pending_) pending_ = PendingPosition{Vector2::zero, std::nullopt};
+}
+
 void RectTransform::OnChildrenChanged() {
   for (const Handle<Component>& c : sceneObject().components()) {
     if (auto* l = dynamic_cast<RectChildrenListener*>(c.Get())) l->OnRectTransformChildrenChanged();

@@ -95,6 +95,10 @@ class RectTransform : public Transform {
   // that are rectangles already keep their anchored positions against the new parent rectangle).
   static RectTransform& Ensure(SceneObject& object);
 
+  // A scene object placed by its rectangle alone: an anchored position not given in the file is
+  // 0 (against the parent, once parented), not whatever the plain local position 0 would mean.
+  void PlacedWithoutScenePosition() override;
+
  protected:
   void OnParentChanged() override;
   void OnChildrenChanged() override;

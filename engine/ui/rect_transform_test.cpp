@@ -195,5 +195,30 @@ TEST_F(RectTransformTest, SceneFieldsPlaceTheRectangleAgainstItsParent) {
   EXPECT_EQ(corner.rect(), Rect(-20, -10, 20, 10));
 }
 
+// A scene rectangle without an anchored position sits at anchored position 0, wherever its anchors
+// and pivot put that; a "transform" position given in the file still places it.
+TEST_F(RectTransformTest, SceneRectanglesWithoutAPositionSitAtAnchoredZero) {
+  Engine::Get().LoadScene(R"js({"objects": [
+      {"name": "Box", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}}]},
+      {"name": "Top", "parent": "Box", "components": [{"type": "RectTransform", "fields": {
+          "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 40]}}]},
+      {"name": "Band", "parent": "Box", "components": [{"type": "RectTransform", "fields": {
+          "anchorMin": [0.5, 0], "anchorMax": [0.8, 1], "sizeDelta": [0, 0]}}]},
+      {"name": "Placed", "parent": "Box", "transform": {"position": [7, 8, 9]},
+       "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0]}}]}]})js",
+                          "scene.json");
+  struct Case {
+    const char* name;
+    Vector2 anchored;
+    Vector3 local;
+  };
+  for (const Case& c : {Case{"Top", {0, 0}, {0, 50, 0}}, Case{"Band", {0, 0}, {30, 0, 0}},
+                        Case{"Placed", {107, 58}, {7, 8, 9}}}) {
+    auto& rect = static_cast<RectTransform&>(Engine::Get().Find(c.name)->transform());
+    EXPECT_EQ(rect.anchoredPosition(), c.anchored) << c.name;
+    EXPECT_EQ(rect.localPosition(), c.local) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qz::engine
