@@ -2,22 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_classes.h"
-#include "engine/engine_lua_test_support.h"
+#include "engine/ui/ui_script_test_support.h"
 #include "engine/ui/ui_classes.h"
 
 namespace qz::engine {
 namespace {
 
-class ButtonLuaTest : public testing::EngineScriptTest {
+class ButtonLuaTest : public testing::UiScriptTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    RegisterAssetClasses();
-    RegisterEngineUiClasses();
-    qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterEngineUiLua);
-    qz::lua::Bindings::Add(&RegisterInputStandInLua);
-    testing::EngineScriptTest::SetUp();
+    testing::UiScriptTest::SetUp();
     // A 200 x 100 button in the middle of a 1920 x 1080 overlay canvas.
     Run(R"lua(
       GameObject("EventSystem"):AddComponent("EventSystem")

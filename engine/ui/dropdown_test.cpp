@@ -7,21 +7,16 @@
 #include <string>
 
 #include "engine/assets/asset_classes.h"
-#include "engine/engine_lua_test_support.h"
+#include "engine/ui/ui_script_test_support.h"
 #include "engine/ui/ui_classes.h"
 
 namespace qz::engine {
 namespace {
 
-class DropdownTest : public testing::EngineScriptTest {
+class DropdownTest : public testing::UiScriptTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    RegisterAssetClasses();
-    RegisterEngineUiClasses();
-    qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterEngineUiLua);
-    testing::EngineScriptTest::SetUp();
+    testing::UiScriptTest::SetUp();
     auto texture = std::make_shared<Texture2D>(8, 8);
     vm->SetGlobal("coin", Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}));
     vm->SetGlobal("gem", Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}));

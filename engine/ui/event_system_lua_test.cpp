@@ -2,23 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_classes.h"
-#include "engine/engine_lua_test_support.h"
+#include "engine/ui/ui_script_test_support.h"
 #include "engine/ui/ui_classes.h"
 
 namespace qz::engine {
 namespace {
 
-class EventSystemLuaTest : public testing::EngineScriptTest {
- protected:
-  void SetUp() override {
-    Engine::Reset();
-    RegisterAssetClasses();
-    RegisterEngineUiClasses();
-    qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterEngineUiLua);
-    testing::EngineScriptTest::SetUp();
-  }
-};
+class EventSystemLuaTest : public testing::UiScriptTest {};
 
 TEST_F(EventSystemLuaTest, CurrentAndThreshold) {
   Run(R"lua(

@@ -2,21 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_classes.h"
-#include "engine/engine_lua_test_support.h"
+#include "engine/ui/ui_script_test_support.h"
 #include "engine/ui/ui_classes.h"
 
 namespace qz::engine {
 namespace {
 
-class LayoutLuaTest : public testing::EngineScriptTest {
+class LayoutLuaTest : public testing::UiScriptTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    RegisterAssetClasses();
-    RegisterEngineUiClasses();
-    qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterEngineUiLua);
-    testing::EngineScriptTest::SetUp();
+    testing::UiScriptTest::SetUp();
     Run(R"lua(
       canvasGo = GameObject("Canvas")
       canvasGo:AddComponent("Canvas")

@@ -2,23 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_classes.h"
-#include "engine/engine_lua_test_support.h"
+#include "engine/ui/ui_script_test_support.h"
 #include "engine/input.h"
 #include "engine/ui/ui_classes.h"
 
 namespace qz::engine {
 namespace {
 
-class ScrollRectLuaTest : public testing::EngineScriptTest {
+class ScrollRectLuaTest : public testing::UiScriptTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    RegisterAssetClasses();
-    RegisterEngineUiClasses();
-    qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterEngineUiLua);
-    qz::lua::Bindings::Add(&RegisterInputStandInLua);
-    testing::EngineScriptTest::SetUp();
+    testing::UiScriptTest::SetUp();
     // A 400 x 400 vertical view at the screen's centre over a content 1000 high.
     Run(R"lua(
       GameObject("EventSystem"):AddComponent("EventSystem")

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/asset_classes.h"
-#include "engine/engine_lua_test_support.h"
+#include "engine/ui/ui_script_test_support.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_classes.h"
@@ -10,15 +10,10 @@
 namespace qz::engine {
 namespace {
 
-class UiLuaTest : public testing::EngineScriptTest {
+class UiLuaTest : public testing::UiScriptTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    RegisterAssetClasses();
-    RegisterEngineUiClasses();
-    qz::lua::Bindings::Add(&RegisterAssetsLua);
-    qz::lua::Bindings::Add(&RegisterEngineUiLua);
-    testing::EngineScriptTest::SetUp();
+    testing::UiScriptTest::SetUp();
     Run(R"lua(
       canvasGo = GameObject("Canvas")
       canvas = canvasGo:AddComponent("Canvas")
