@@ -24,6 +24,20 @@ bool Over(Rect screen, Rect clip, Vector2 p) { return screen.Contains(p) && clip
 
 void Use(GuiEvent& e) { e.type = GuiEventType::Used; }
 
+// A drawn control: where it is, the clip, its text and the pass's tint.
+GuiDrawCommand Command(GuiDrawCommand::Kind kind, Rect rect, Rect clip, std::string text, Color tint, int windowId,
+                       int fontSize = GuiSkin::kDefaultFontSize) {
+  GuiDrawCommand c;
+  c.kind = kind;
+  c.rect = rect;
+  c.clip = clip;
+  c.text = std::move(text);
+  c.color = tint;
+  c.fontSize = fontSize;
+  c.windowId = windowId;
+  return c;
+}
+
 struct Options {
   bool expandWidth = true;
   bool expandHeight = false;
@@ -79,14 +93,8 @@ void Gui::SetBackgroundColor(Color c) { GuiSystem::Current().backgroundColor = c
 void Gui::Label(Rect rect, const GuiContent& content, const GuiStyle& style) {
   GuiSystem::Pass& p = GuiSystem::Current();
   const GuiSystem::Space& s = p.spaces.back();
-  GuiDrawCommand c;
-  c.kind = GuiDrawCommand::Kind::Label;
-  c.rect = Offset(rect, s.origin);
-  c.clip = s.clip;
-  c.text = content.text;
-  c.color = p.color * p.contentColor;
-  c.fontSize = GuiSkin::FontSize(style.fontSize);
-  c.windowId = s.windowId;
+  GuiDrawCommand c = Command(GuiDrawCommand::Kind::Label, Offset(rect, s.origin), s.clip, content.text, p.color * p.contentColor, s.windowId,
+                             GuiSkin::FontSize(style.fontSize));
   GuiSystem::Get().Record(p, std::move(c));
 }
 
@@ -97,15 +105,8 @@ bool Gui::Button(Rect rect, const GuiContent& content) {
   const std::uint64_t key = g.NextControlKey(p);
   const Rect screen = Offset(rect, s.origin);
   const bool clicked = GuiClick::Handle(g, p, key, screen, s.clip);
-  GuiDrawCommand c;
-  c.kind = GuiDrawCommand::Kind::Button;
-  c.rect = screen;
-  c.clip = s.clip;
-  c.text = content.text;
-  c.color = p.color * p.contentColor;
-  c.fontSize = GuiSkin::kDefaultFontSize;
+  GuiDrawCommand c = Command(GuiDrawCommand::Kind::Button, screen, s.clip, content.text, p.color * p.contentColor, s.windowId);
   c.activated = clicked;
-  c.windowId = s.windowId;
   g.Record(p, std::move(c));
   return clicked;
 }
@@ -118,16 +119,9 @@ bool Gui::Toggle(Rect rect, bool value, const GuiContent& content) {
   const Rect screen = Offset(rect, s.origin);
   const bool clicked = GuiClick::Handle(g, p, key, screen, s.clip);
   const bool result = clicked ? !value : value;
-  GuiDrawCommand c;
-  c.kind = GuiDrawCommand::Kind::Toggle;
-  c.rect = screen;
-  c.clip = s.clip;
-  c.text = content.text;
-  c.color = p.color * p.contentColor;
-  c.fontSize = GuiSkin::kDefaultFontSize;
+  GuiDrawCommand c = Command(GuiDrawCommand::Kind::Toggle, screen, s.clip, content.text, p.color * p.contentColor, s.windowId);
   c.on = result;
   c.activated = clicked;
-  c.windowId = s.windowId;
   g.Record(p, std::move(c));
   return result;
 }
@@ -136,14 +130,7 @@ Rect Gui::Window(int id, Rect rect, const std::function<void(int)>& func, std::s
   GuiSystem& g = GuiSystem::Get();
   GuiSystem::Pass& p = GuiSystem::Current();
   const Rect screen = p.spaces.front().clip;
-  GuiDrawCommand c;
-  c.kind = GuiDrawCommand::Kind::Window;
-  c.rect = rect;
-  c.clip = screen;
-  c.text = std::string(title);
-  c.color = p.color * p.contentColor;
-  c.fontSize = GuiSkin::kDefaultFontSize;
-  c.windowId = id;
+  GuiDrawCommand c = Command(GuiDrawCommand::Kind::Window, rect, screen, std::string(title), p.color * p.contentColor, id);
   g.Record(p, std::move(c));
 
   GuiLayoutTree& layout = g.LayoutOf(p.serial, id);
