@@ -82,6 +82,18 @@ class QZArrayBuffer {
     space_ = value - available_;
   }
 
+  // Moves the unread elements to the start of the storage when they lie in one piece, so the
+  // next writes land on storage used a moment ago (for an owner that drains the buffer often,
+  // the touched storage stays small and warm). Capacity, Available, Space and what a read gives
+  // stay as they were; unread elements that wrap around the end are left where they are.
+  void Compact() {
+    CheckAlive();
+    if (rd_nxt_ == 0 || int64_t{rd_nxt_} + available_ > capacity_) return;
+    std::copy_n(dataBuf_.begin() + rd_nxt_, available_, dataBuf_.begin());  // forward: the ranges may overlap
+    rd_nxt_ = 0;
+    wr_nxt_ = available_ == capacity_ ? 0 : available_;
+  }
+
   // Empties the buffer; the storage (and so the capacity) is kept.
   void Clear() {
     CheckAlive();
@@ -104,6 +116,15 @@ class QZArrayBuffer {
     std::vector<T> out(static_cast<size_t>(size));
     Read(std::span<T>(out), 0, size);
     return out;
+  }
+
+  // The element `index` places after the read position, without copying a run: for a look at a
+  // few elements (a header field). Throws std::out_of_range unless 0 <= index < Available.
+  T PeekAt(int32_t index) const {
+    CheckAlive();
+    if (index < 0 || index >= available_) RangeError(static_cast<size_t>(available_), index, 1);
+    const int64_t at = int64_t{rd_nxt_} + index;
+    return dataBuf_[static_cast<size_t>(at >= capacity_ ? at - capacity_ : at)];
   }
 
   // Copy up to buf.size() elements to the front of `buf`; the count copied.

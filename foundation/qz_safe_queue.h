@@ -32,6 +32,30 @@ class QZSafeQueue {
     list_->push_back(std::move(t));
   }
 
+  // Enqueue, then `after()` before the lock is released (for a count kept beside the queue, which
+  // then never runs ahead of the items). Nothing is called when the enqueue throws.
+  template <class F>
+  void Enqueue(T t, F&& after) {
+    std::lock_guard lock(mutex_);
+    if (!list_) Dead();
+    list_->push_back(std::move(t));
+    after();
+  }
+
+  // The head, removed, with `before()` called under the same lock just before; nothing (and no
+  // call) when the queue is empty.
+  template <class F>
+  std::optional<T> TryDequeue(F&& before) {
+    std::optional<T> head;
+    std::lock_guard lock(mutex_);
+    if (!list_) Dead();
+    if (list_->empty()) return head;
+    before();
+    head.emplace(std::move(list_->front()));
+    list_->pop_front();
+    return head;
+  }
+
   // Removes and returns the head.
   T Dequeue() {
     std::optional<T> head;

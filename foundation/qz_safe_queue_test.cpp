@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,22 @@ TEST(QZSafeQueue, ManyProducersOneConsumerLoseNothing) {
     ++taken;
   }
   EXPECT_EQ(q.Count(), 0);
+}
+
+TEST(QZSafeQueue, HooksRunOnlyWithTheItemUnderTheLock) {
+  QZSafeQueue<int> q;
+  int kept = 0;  // a count beside the queue, as the packet cache keeps one
+  q.Enqueue(1, [&] { ++kept; });
+  q.Enqueue(2, [&] { ++kept; });
+  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(q.TryDequeue([&] { --kept; }), 1);
+  EXPECT_EQ(q.TryDequeue([&] { --kept; }), 2);
+  EXPECT_EQ(q.TryDequeue([&] { --kept; }), std::nullopt);  // empty: no call
+  EXPECT_EQ(kept, 0);
+  q.DestroySelf();
+  EXPECT_THROW(q.Enqueue(3, [&] { ++kept; }), std::logic_error);
+  EXPECT_THROW(q.TryDequeue([&] { --kept; }), std::logic_error);
+  EXPECT_EQ(kept, 0);
 }
 
 }  // namespace

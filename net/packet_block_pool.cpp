@@ -9,7 +9,12 @@ void* PacketBlockPool::Allocate(std::size_t bytes) {
   void* raw = nullptr;
   if (cls >= 0) {
     for (auto& slot : free_[static_cast<std::size_t>(cls)]) {
-      if (slot.load(std::memory_order_relaxed) != nullptr && (raw = slot.exchange(nullptr)) != nullptr) break;
+      // Acquire: the freeing thread's last writes to the block come before its reuse here.
+      raw = slot.load(std::memory_order_acquire);
+      if (raw != nullptr) {
+        slot.store(nullptr, std::memory_order_relaxed);
+        break;
+      }
     }
   }
   if (raw == nullptr) {

@@ -7,9 +7,11 @@
 // any of its blocks is out, so a packet may outlive the framer that cut it; once the owner let
 // go, freed blocks go back to the heap.
 //
-// Threads: lock-free. Blocks are taken on the framing thread and freed on whichever thread drops
-// the last reference to their packet. Taking or keeping a block costs one atomic exchange: a block
-// counts towards the pool's life from its first allocation to its return to the heap, not per use.
+// Threads: lock-free. Blocks are taken by one thread at a time (the framer's cut, which runs one
+// at a time) and freed on whichever thread drops the last reference to their packet. Taking a
+// waiting block is a plain load and store (only a free fills an empty slot, so nothing else can
+// change a full one); keeping one costs one compare-exchange. A block counts towards the pool's
+// life from its first allocation to its return to the heap, not per use.
 #pragma once
 
 #include <algorithm>
@@ -33,7 +35,7 @@ class PacketBlockPool {
   void Release() noexcept;
 
   // A block of at least `bytes` bytes, aligned as operator new aligns. Throws std::bad_alloc. For
-  // the owner, before Release.
+  // the owner, one thread at a time, before Release.
   void* Allocate(std::size_t bytes);
   // Gives back a block of Allocate, of the same `bytes`, on any thread.
   static void Free(void* block, std::size_t bytes) noexcept;

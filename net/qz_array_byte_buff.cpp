@@ -50,6 +50,9 @@ void QZArrayByteBuff::Enqueue(std::span<const uint8_t> data) {
   if (out_of_step_ || data.empty()) return;  // bytes of a stream being given up are not kept
   try {
     const auto chunk = static_cast<int64_t>(data.size());
+    // The bytes held are usually the start of one packet: moving them to the front is cheap next
+    // to the chunk, and keeps the ring's busy part small and in cache instead of sweeping it all.
+    if (int64_t{ring.Available()} * 4 <= chunk) ring.Compact();
     if (chunk > ring.Space()) Grow(int64_t{ring.Available()} + chunk, chunk);
     ring.Write(data);
   } catch (const std::exception& e) {
@@ -117,9 +120,8 @@ IByteBuff::Cut QZArrayByteBuff::CutFront(int32_t minSize, int32_t maxSize, Room 
   if (out_of_step_) return {Cut::kOutOfStep, 0};
   const int32_t held = ring.Available();
   if (held < minSize || held < 4) return {};
-  uint8_t raw[4];
-  ring.Peek(std::span<uint8_t>(raw), 0, 4);
-  const uint32_t size = uint32_t{raw[0]} | uint32_t{raw[1]} << 8 | uint32_t{raw[2]} << 16 | uint32_t{raw[3]} << 24;
+  const uint32_t size = uint32_t{ring.PeekAt(0)} | uint32_t{ring.PeekAt(1)} << 8 | uint32_t{ring.PeekAt(2)} << 16 |
+                        uint32_t{ring.PeekAt(3)} << 24;
   const auto n = static_cast<int32_t>(size);
   if (n < minSize || n > maxSize) {
     ring.Clear();

@@ -6,7 +6,9 @@
 // needed when the framer runs after every chunk). A chunk that would need more, or whose growth
 // fails for want of memory, is not stored: the error's message is written to the engine's
 // information log and the stream is out of step (see IByteBuff). The ring never shrinks, never
-// overwrites unread bytes and never waits.
+// overwrites unread bytes and never waits. Before a chunk at least four times the bytes held, the
+// held bytes (the start of one packet, as a rule) move to the front of the ring, so the socket's
+// chunks keep landing on the same few warm kilobytes instead of sweeping the whole ring.
 //
 // Threads: each operation holds `mutex_` for its whole body (a leaf lock: nothing else is taken
 // under it), so the socket may append on its receive thread while another thread takes bytes.

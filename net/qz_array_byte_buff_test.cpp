@@ -82,6 +82,36 @@ TEST_F(QZArrayByteBuffTest, GrowthIsBoundedByTheLargestPacket) {
   EXPECT_EQ(buff.Count(), 10);
 }
 
+// A chunk after a few held bytes moves them to the front of the ring first; what is read, the
+// count and the capacity are as if nothing moved, wherever in the ring the bytes were.
+TEST_F(QZArrayByteBuffTest, ChunksAfterAFewHeldBytesKeepTheirOrder) {
+  struct Case {
+    const char* what;
+    std::size_t first, taken, chunk;
+  };
+  const Case cases[] = {
+      {"near the start", 1000, 990, 100},
+      {"at the end of the ring", QZArrayByteBuff::kDefaultCapacity - 8, QZArrayByteBuff::kDefaultCapacity - 18, 40},
+      {"too many held to move", 1000, 900, 100},
+      {"nothing held", 500, 500, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QZArrayByteBuff b;
+    const auto first = Counting(c.first);
+    b.Enqueue(first);
+    ASSERT_EQ(b.Dequeue(static_cast<int32_t>(c.taken)).size(), c.taken);
+    const auto chunk = Counting(c.chunk, 77);
+    b.Enqueue(chunk);
+    std::vector<uint8_t> expected(first.begin() + static_cast<std::ptrdiff_t>(c.taken), first.end());
+    expected.insert(expected.end(), chunk.begin(), chunk.end());
+    EXPECT_EQ(b.Count(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(b.Capacity(), QZArrayByteBuff::kDefaultCapacity);
+    EXPECT_EQ(b.Peek(b.Count()).ToVector(), expected);
+    EXPECT_EQ(b.Dequeue(b.Count()).ToVector(), expected);
+  }
+}
+
 TEST_F(QZArrayByteBuffTest, MarkOutOfStepDropsHeldBytes) {
   buff.Enqueue(Counting(30));
   buff.MarkOutOfStep();

@@ -41,8 +41,9 @@ void QZMessageCache::AddPackage(IProtocolPtr package) {
   }
   AddInProgress mark;
   try {
-    PackageCache.Enqueue(std::move(package));
-    count_.fetch_add(1);
+    // The count changes only under the queue's lock, so a plain store keeps it exact.
+    PackageCache.Enqueue(std::move(package),
+                         [this] { count_.store(count_.load(std::memory_order_relaxed) + 1, std::memory_order_release); });
   } catch (const std::exception& e) {
     // No stack trace is known for a C++ error; the line keeps the message-and-trace shape.
     qz::engine::Log::Info(std::string(e.what()) + "\n\n");
@@ -52,13 +53,11 @@ void QZMessageCache::AddPackage(IProtocolPtr package) {
 bool QZMessageCache::Havedata() const { return !IsEnqueue() && !destroyed_.load() && count_.load() > 0; }
 
 IProtocolPtr QZMessageCache::GetPackage() {
-  if (IsEnqueue() || destroyed_.load()) return nullptr;
-  int32_t n = count_.load();
-  do {
-    if (n <= 0) return nullptr;
-  } while (!count_.compare_exchange_weak(n, n - 1));
+  if (IsEnqueue() || destroyed_.load() || count_.load() <= 0) return nullptr;
   try {
-    return PackageCache.Dequeue();
+    auto head = PackageCache.TryDequeue(
+        [this] { count_.store(count_.load(std::memory_order_relaxed) - 1, std::memory_order_release); });
+    return head ? std::move(*head) : nullptr;
   } catch (const std::exception&) {
     return nullptr;  // destroyed meanwhile: the packets are gone with the queue
   }

@@ -7,8 +7,8 @@
 //
 // Threads: the queue has its own lock; the counter and this cache's count are atomics, so readers
 // on any thread (another connection's receive thread, scripts on the main thread) are safe. The
-// count never exceeds what the queue holds: it is raised after a packet is queued and lowered
-// before one is taken, so a reader that claims a packet always finds it.
+// count changes only under the queue's lock and never exceeds what the queue holds: it is raised
+// after a packet is queued and lowered just before one is taken.
 #pragma once
 
 #include <atomic>
@@ -66,7 +66,7 @@ class QZMessageCache : public IPackageCache {
 
   Tools::QZSafeQueue<Common::IProtocolPtr> PackageCache;
   std::atomic<bool> destroyed_{false};
-  std::atomic<int32_t> count_{0};  // packets queued here and not yet given out
+  std::atomic<int32_t> count_{0};  // packets queued here and not yet given out; written under the queue's lock
 };
 
 }  // namespace Sockets

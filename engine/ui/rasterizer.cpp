@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <bit>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <stdexcept>
+
+#include "engine/ui/raster_span.h"
 
 namespace qz::engine {
 
@@ -21,37 +19,6 @@ std::int64_t Snap(float v) { return static_cast<std::int64_t>(std::llround(stati
 // Floor and ceiling of a / b for b > 0.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
-
-// x / 255 rounded to nearest, exact for 0..255 x 255.
-inline std::uint32_t Div255(std::uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-Color32 Modulate(Color32 t, Color32 c) {
-  return Color32(static_cast<std::uint8_t>(Div255(std::uint32_t(t.r) * c.r)), static_cast<std::uint8_t>(Div255(std::uint32_t(t.g) * c.g)),
-                 static_cast<std::uint8_t>(Div255(std::uint32_t(t.b) * c.b)), static_cast<std::uint8_t>(Div255(std::uint32_t(t.a) * c.a)));
-}
-
-// Source over, two channels at a time in 16-bit lanes (each lane's sum stays below 65536, and the
-// lane-wise rounding is Div255's).
-inline Color32 Blend(Color32 src, Color32 dst) {
-  const std::uint32_t a = src.a;
-  if (a == 255) return src;
-  if (a == 0) return dst;
-  const std::uint32_t ia = 255 - a;
-  const auto s = std::bit_cast<std::uint32_t>(src);
-  const auto d = std::bit_cast<std::uint32_t>(dst);
-  // Lanes: bytes 0 and 2 (r, b), then bytes 1 and 3 (g, alpha).
-  std::uint32_t lo = (s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia + 0x00800080u;
-  lo = ((lo + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  std::uint32_t hi = ((s >> 8) & 0x00FF00FFu) * a + ((d >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
-  hi = ((hi + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  auto o = std::bit_cast<Color32>(lo | (hi << 8));
-  // Alpha: a + dst.a * (255 - a) / 255.
-  o.a = static_cast<std::uint8_t>(a + Div255(std::uint32_t(dst.a) * ia));
-  return o;
-}
 
 struct Edge {
   // E(px, py) = A * px + B * py + C over sub-pixel coordinates; inside where E >= bias.
@@ -88,7 +55,8 @@ Plane MakePlane(const double (&x)[3], const double (&y)[3], const double (&a)[3]
 
 }  // namespace
 
-Rasterizer::Rasterizer(int width, int height, Color32 clear) : width_(width), height_(height) {
+Rasterizer::Rasterizer(int width, int height, Color32 clear, RasterSpans spans)
+    : width_(width), height_(height), spans_(spans) {
   if (width < 1 || height < 1) throw std::invalid_argument("Rasterizer: the size must be at least 1 x 1");
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), clear);
 }
@@ -150,8 +118,17 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
   }
   const Color32 flatColor = v[0]->color;
 
-  // Texture coordinates step in 1/65536 texel along a row.
-  const bool modulateRgb = !(flatColor.r == 255 && flatColor.g == 255 && flatColor.b == 255);
+  // With one colour the rows are spans: texture coordinates step in 1/65536 texel along a row.
+  const auto drawSpan = spans_ == RasterSpans::kPortable ? &DrawSpanPortable : &DrawSpan;
+  RasterSpan span;
+  span.color = flatColor;
+  if (flat && textured) {
+    span.texels = texels;
+    span.texWidth = tw;
+    span.texHeight = th;
+    span.du = static_cast<std::int64_t>(std::llround(pu.dx * tw * 65536.0));
+    span.dv = static_cast<std::int64_t>(std::llround(pv.dx * th * 65536.0));
+  }
   for (int y = y0; y <= y1; ++y) {
     const std::int64_t py = static_cast<std::int64_t>(y) * kSub + kHalf;
     // The span of pixel columns whose centres pass all three edges.
@@ -171,92 +148,29 @@ void Rasterizer::DrawTriangle(const RasterVertex& a, const RasterVertex& b, cons
     if (lo > hi) continue;
     Color32* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     const double cy = y + 0.5;
-    if (!flat || !textured) {
-      for (std::int64_t x = lo; x <= hi; ++x) {
-        Color32 src = flatColor;
-        if (!flat) {
-          const double cx = static_cast<double>(x) + 0.5;
-          for (int ch = 0; ch < 4; ++ch) {
-            const double val = std::clamp(col[ch].At(cx, cy), 0.0, 255.0);
-            src[ch] = static_cast<std::uint8_t>(std::lround(val));
-          }
-        }
-        if (textured) {
-          const double cx = static_cast<double>(x) + 0.5;
-          const int tx = std::clamp(static_cast<int>(std::floor(pu.At(cx, cy) * tw)), 0, tw - 1);
-          const int ty = std::clamp(static_cast<int>(std::floor(pv.At(cx, cy) * th)), 0, th - 1);
-          src = Modulate(texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)], src);
-        }
-        row[x] = Blend(src, row[x]);
+    if (flat) {
+      span.out = row + lo;
+      span.count = static_cast<int>(hi - lo + 1);
+      if (textured) {
+        const double u0 = pu.At(static_cast<double>(lo) + 0.5, cy) * tw;
+        const double v0 = pv.At(static_cast<double>(lo) + 0.5, cy) * th;
+        span.u = static_cast<std::int64_t>(std::floor(u0 * 65536.0));
+        span.v = static_cast<std::int64_t>(std::floor(v0 * 65536.0));
       }
+      drawSpan(span);
       continue;
     }
-    // One colour and a texture (images, the common case): fixed-point texel stepping.
-    const double u0 = pu.At(static_cast<double>(lo) + 0.5, cy) * tw;
-    const double v0 = pv.At(static_cast<double>(lo) + 0.5, cy) * th;
-    std::int64_t uf = static_cast<std::int64_t>(std::floor(u0 * 65536.0));
-    std::int64_t vf = static_cast<std::int64_t>(std::floor(v0 * 65536.0));
-    const std::int64_t du = static_cast<std::int64_t>(std::llround(pu.dx * tw * 65536.0));
-    const std::int64_t dv = static_cast<std::int64_t>(std::llround(pv.dx * th * 65536.0));
-    const std::int64_t maxU = tw - 1, maxV = th - 1;
-    std::int64_t x = lo;
-#if defined(__SSE2__)
-    // Four pixels at a time, in 16-bit lanes: the same integer steps as Blend, so the pixels are
-    // the same with or without it.
-    if (!modulateRgb) {
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i c128 = _mm_set1_epi16(128);
-      const __m128i c255 = _mm_set1_epi16(255);
-      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-      const __m128i va = _mm_set1_epi32(flatColor.a);
-      const __m128i c128x32 = _mm_set1_epi32(128);
-      for (; x + 3 <= hi; x += 4) {
-        alignas(16) std::uint32_t t[4];
-        if (dv == 0) {  // v constant along the row (an upright quad): one texture row
-          const Color32* texRow = texels + std::clamp<std::int64_t>(vf >> 16, 0, maxV) * tw;
-          for (int k = 0; k < 4; ++k, uf += du) {
-            t[k] = std::bit_cast<std::uint32_t>(texRow[std::clamp<std::int64_t>(uf >> 16, 0, maxU)]);
-          }
-        } else {
-          for (int k = 0; k < 4; ++k, uf += du, vf += dv) {
-            const std::int64_t tx = std::clamp<std::int64_t>(uf >> 16, 0, maxU);
-            const std::int64_t ty = std::clamp<std::int64_t>(vf >> 16, 0, maxV);
-            t[k] = std::bit_cast<std::uint32_t>(texels[static_cast<std::size_t>(ty * tw + tx)]);
-          }
-        }
-        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(t));
-        __m128i alpha = _mm_srli_epi32(s, 24);
-        if (flatColor.a != 255) {  // texel alpha x vertex alpha / 255, rounded
-          __m128i m = _mm_add_epi32(_mm_mullo_epi16(alpha, va), c128x32);
-          alpha = _mm_srli_epi32(_mm_add_epi32(m, _mm_srli_epi32(m, 8)), 8);
-        }
-        const __m128i packed = _mm_packs_epi32(alpha, alpha);
-        const __m128i a16 = _mm_unpacklo_epi16(packed, packed);
-        const __m128i a01 = _mm_unpacklo_epi32(a16, a16);
-        const __m128i a23 = _mm_unpackhi_epi32(a16, a16);
-        // The source's alpha byte as 255 gives a + dst.a x (255 - a) / 255 in the alpha lane.
-        const __m128i s2 = _mm_or_si128(s, opaque);
-        __m128i* out = reinterpret_cast<__m128i*>(row + x);
-        const __m128i d = _mm_loadu_si128(out);
-        const auto lanes = [&](__m128i sv, __m128i dv16, __m128i av) {
-          __m128i r = _mm_add_epi16(_mm_mullo_epi16(sv, av), _mm_mullo_epi16(dv16, _mm_sub_epi16(c255, av)));
-          r = _mm_add_epi16(r, c128);
-          return _mm_srli_epi16(_mm_add_epi16(r, _mm_srli_epi16(r, 8)), 8);
-        };
-        const __m128i lo2 = lanes(_mm_unpacklo_epi8(s2, zero), _mm_unpacklo_epi8(d, zero), a01);
-        const __m128i hi2 = lanes(_mm_unpackhi_epi8(s2, zero), _mm_unpackhi_epi8(d, zero), a23);
-        _mm_storeu_si128(out, _mm_packus_epi16(lo2, hi2));
+    for (std::int64_t x = lo; x <= hi; ++x) {
+      const double cx = static_cast<double>(x) + 0.5;
+      Color32 src;
+      for (int ch = 0; ch < 4; ++ch) {
+        const double val = std::clamp(col[ch].At(cx, cy), 0.0, 255.0);
+        src[ch] = static_cast<std::uint8_t>(std::lround(val));
       }
-    }
-#endif
-    for (; x <= hi; ++x, uf += du, vf += dv) {
-      const std::int64_t tx = std::clamp<std::int64_t>(uf >> 16, 0, maxU);
-      const std::int64_t ty = std::clamp<std::int64_t>(vf >> 16, 0, maxV);
-      Color32 src = texels[static_cast<std::size_t>(ty * tw + tx)];
-      if (modulateRgb) {
-        src = Modulate(src, flatColor);
-      } else if (flatColor.a != 255) {
-        src.a = static_cast<std::uint8_t>(Div255(std::uint32_t(src.a) * flatColor.a));
+      if (textured) {
+        const int tx = std::clamp(static_cast<int>(std::floor(pu.At(cx, cy) * tw)), 0, tw - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(pv.At(cx, cy) * th)), 0, th - 1);
+        src = Modulate(texels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(tx)], src);
       }
       row[x] = Blend(src, row[x]);
     }

@@ -8,7 +8,8 @@
 // - Colour and uv are interpolated affinely (no perspective) from the vertices; the texture is
 //   sampled at the nearest texel (uv 0..1 across the texture, clamped at its border; row 0 is
 //   the bottom, like uv v = 0); texel x vertex colour, in bytes rounded to nearest. With one
-//   colour for the whole triangle (every image) texels are stepped along a row in 1/65536 texel.
+//   colour for the whole triangle (every image) texels are stepped along a row in 1/65536 texel
+//   (raster_span.h), from the exact position of the row's first pixel.
 // - Blending is source-over in 8 bits: out = (src x a + dst x (255 - a)) / 255 rounded, per
 //   channel, alpha the same way (a + dst.a x (255 - a) / 255).
 // The buffer is row by row from the bottom row up (pixel (0, 0) is the lower-left corner).
@@ -30,11 +31,15 @@ struct RasterVertex {
   float v = 0.0f;
 };
 
+// How single-colour rows are drawn: the widest loop the processor has, or the plain per-pixel
+// loop. The pixels are the same either way (tests compare them).
+enum class RasterSpans { kWidest, kPortable };
+
 class Rasterizer {
  public:
   // A buffer of width x height pixels, each `clear`. Throws std::invalid_argument for a size
   // below 1.
-  Rasterizer(int width, int height, Color32 clear);
+  Rasterizer(int width, int height, Color32 clear, RasterSpans spans = RasterSpans::kWidest);
 
   // `texture` null (or unreadable) samples white.
   void DrawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const Texture2D* texture);
@@ -49,6 +54,7 @@ class Rasterizer {
  private:
   int width_;
   int height_;
+  RasterSpans spans_;
   std::vector<Color32> pixels_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace qz::engine {
 namespace {
@@ -125,6 +127,74 @@ TEST(RasterizerTest, TexturesAreSampledAtTheNearestTexel) {
   EXPECT_EQ(wide.at(3, 0), wide.at(4, 0));
   EXPECT_EQ(wide.at(4, 0), (Color32{64, 64, 64, 255})) << "the centre row samples the top texels";
   EXPECT_EQ(wide.at(0, 0), (Color32{0, 0, 128, 255}));
+}
+
+// The widest row loop and the plain per-pixel loop draw the same pixels, whatever the triangles.
+TEST(RasterizerTest, WideAndPortableRowsDrawTheSamePixels) {
+  Texture2D texture(37, 29);
+  std::vector<Color32> texels(37 * 29);
+  for (std::size_t i = 0; i < texels.size(); ++i) {
+    const auto k = static_cast<std::uint32_t>(i * 2654435761u);
+    const std::uint8_t alpha = i % 5 == 0 ? 0 : i % 3 == 0 ? 255 : static_cast<std::uint8_t>(k >> 24);
+    texels[i] = Color32(static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k >> 16), alpha);
+  }
+  texture.SetPixels32(texels);
+  const Color32 white{255, 255, 255, 255}, tint{200, 90, 255, 180}, clear{255, 255, 255, 0};
+  struct Tri {
+    RasterVertex a, b, c;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Tri> tris;
+    bool textured;
+  };
+  const auto quad = [](float x0, float y0, float x1, float y1, Color32 c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    const RasterVertex bl{x0, y0, c, u0, v0}, tl{x0, y1, c, u0, v1}, tr{x1, y1, c, u1, v1}, br{x1, y0, c, u1, v0};
+    return std::vector<Tri>{{bl, tl, tr}, {tr, br, bl}};
+  };
+  const auto join = [](std::vector<Tri> a, const std::vector<Tri>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"sub-pixel edges", quad(0.3f, 0.7f, 57.45f, 40.01f, white), true},
+      {"translucent and tinted", quad(1.2f, 2.9f, 60.6f, 45.3f, tint), true},
+      {"half-faded white", quad(-0.5f, 0.5f, 63.5f, 47.5f, kHalfWhite), true},
+      {"clear vertices", quad(0, 0, 64, 48, clear), true},
+      {"edges through pixel centres, side by side",
+       join(quad(0.5f, 0.5f, 20.5f, 30.5f, kHalfWhite), quad(20.5f, 0.5f, 50.5f, 30.5f, tint)), true},
+      {"thin triangles",
+       {{{0, 0, white, 0, 0}, {63.9f, 0.2f, white, 1, 0}, {63.9f, 0.9f, white, 1, 1}},
+        {{3.1f, 1, tint, 0, 0}, {3.4f, 47, tint, 0, 1}, {3.2f, 47, tint, 1, 1}},
+        {{0, 10, kHalfWhite, 0, 0}, {64, 10.5f, kHalfWhite, 1, 0}, {0, 10.6f, kHalfWhite, 0, 1}}},
+       true},
+      {"clipped on every side", quad(-30.25f, -20.75f, 90.5f, 70.125f, tint, -0.2f, -0.3f, 1.4f, 1.1f), true},
+      {"mirrored and magnified", quad(2, 3, 62, 44, kHalfWhite, 1, 1, 0.1f, 0), true},
+      {"minified, uv far outside", quad(0, 0, 64, 48, white, -3, -2, 9, 7), true},
+      {"rotated",
+       {{{32, -4, tint, 0, 0}, {-6, 20, tint, 0, 1}, {30, 52, tint, 1, 1}},
+        {{30, 52, tint, 1, 1}, {70, 26, tint, 1, 0}, {32, -4, tint, 0, 0}}},
+       true},
+      {"solid colours", join(quad(0.3f, 0.3f, 50.7f, 40.2f, tint), quad(10, 5, 64, 48, kHalfWhite)), false},
+      {"vertex gradients (the per-pixel path)",
+       {{{0, 0, white, 0, 0}, {0, 48, tint, 0, 1}, {64, 48, kHalfWhite, 1, 1}}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rasterizer wide(64, 48, Color32{10, 40, 90, 255}, RasterSpans::kWidest);
+    Rasterizer plain(64, 48, Color32{10, 40, 90, 255}, RasterSpans::kPortable);
+    for (Rasterizer* r : {&wide, &plain}) {
+      Quad(*r, 4, 4, 40, 30, Color32{250, 20, 20, 200}, &texture);  // something to blend onto
+      for (const Tri& t : c.tris) r->DrawTriangle(t.a, t.b, t.c, c.textured ? &texture : nullptr);
+    }
+    int differ = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        if (wide.at(x, y) != plain.at(x, y) && differ++ == 0) ADD_FAILURE() << "first difference at " << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST(RasterizerTest, OutsideOrDegenerateTrianglesDrawNothing) {
