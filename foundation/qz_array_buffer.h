@@ -82,18 +82,6 @@ class QZArrayBuffer {
     space_ = value - available_;
   }
 
-  // Moves the unread elements to the start of the storage when they lie in one piece, so the
-  // next writes land on storage used a moment ago (for an owner that drains the buffer often,
-  // the touched storage stays small and warm). Capacity, Available, Space and what a read gives
-  // stay as they were; unread elements that wrap around the end are left where they are.
-  void Compact() {
-    CheckAlive();
-    if (rd_nxt_ == 0 || int64_t{rd_nxt_} + available_ > capacity_) return;
-    std::copy_n(dataBuf_.begin() + rd_nxt_, available_, dataBuf_.begin());  // forward: the ranges may overlap
-    rd_nxt_ = 0;
-    wr_nxt_ = available_ == capacity_ ? 0 : available_;
-  }
-
   // Empties the buffer; the storage (and so the capacity) is kept.
   void Clear() {
     CheckAlive();

@@ -157,44 +157,6 @@ TEST(QZArrayBuffer, PeekAtLooksAcrossTheWrapWithoutRemoving) {
   EXPECT_THROW(buf.PeekAt(-1), std::out_of_range);
 }
 
-// Compacting moves where the unread elements lie, never what is read or how much fits.
-TEST(QZArrayBuffer, CompactKeepsContentsAndCounts) {
-  struct Case {
-    const char* what;
-    int read;  // after writing 12 of 16
-    int more;  // written after the read
-    int expectedWritePoint;  // where the next write lands, seen through PeekData
-  };
-  const Case cases[] = {
-      {"in one piece: moved to the front", 9, 0, 3},
-      {"empty: both positions to the front", 12, 0, 0},
-      {"wrapped: left where it is", 9, 8, 4},
-      {"full after the move", 2, 0, 10},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QZArrayBuffer<uint8_t> buf(16);
-    buf.Write(Seq(0, 12));
-    ASSERT_TRUE(buf.Read(c.read).has_value());
-    buf.Write(Seq(50, c.more));
-    std::vector<uint8_t> before(static_cast<size_t>(buf.Available()));
-    buf.Peek(before);
-    const int32_t space = buf.Space();
-    buf.Compact();
-    EXPECT_EQ(buf.Space(), space);
-    EXPECT_EQ(buf.Capacity(), 16);
-    std::vector<uint8_t> scratch(16);
-    int32_t rp = -1, wp = -1;
-    buf.PeekData(scratch, 0, 0, rp, wp);
-    EXPECT_EQ(wp, c.expectedWritePoint);
-    buf.Write(Seq(200, space));  // every free element is still free
-    std::vector<uint8_t> expected = before;
-    const auto tail = Seq(200, space);
-    expected.insert(expected.end(), tail.begin(), tail.end());
-    EXPECT_EQ(buf.Read(buf.Available()), expected);
-  }
-}
-
 TEST(QZArrayBuffer, UseAfterDestroySelfIsAnError) {
   QZArrayBuffer<uint8_t> buf(8);
   buf.Write(Seq(0, 2));

@@ -50,9 +50,6 @@ void QZArrayByteBuff::Enqueue(std::span<const uint8_t> data) {
   if (out_of_step_ || data.empty()) return;  // bytes of a stream being given up are not kept
   try {
     const auto chunk = static_cast<int64_t>(data.size());
-    // The bytes held are usually the start of one packet: moving them to the front is cheap next
-    // to the chunk, and keeps the ring's busy part small and in cache instead of sweeping it all.
-    if (int64_t{ring.Available()} * 4 <= chunk) ring.Compact();
     if (chunk > ring.Space()) Grow(int64_t{ring.Available()} + chunk, chunk);
     ring.Write(data);
   } catch (const std::exception& e) {

@@ -82,8 +82,8 @@ TEST_F(QZArrayByteBuffTest, GrowthIsBoundedByTheLargestPacket) {
   EXPECT_EQ(buff.Count(), 10);
 }
 
-// A chunk after a few held bytes moves them to the front of the ring first; what is read, the
-// count and the capacity are as if nothing moved, wherever in the ring the bytes were.
+// A chunk after a few held bytes follows them, wherever in the ring they lie (across its end too):
+// what is read, the count and the capacity are as if the stream had come in one piece.
 TEST_F(QZArrayByteBuffTest, ChunksAfterAFewHeldBytesKeepTheirOrder) {
   struct Case {
     const char* what;
