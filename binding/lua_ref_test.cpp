@@ -165,6 +165,66 @@ TEST(LuaTable, CallMethodPassesTheTableFirst) {
   EXPECT_EQ(vm->GlobalTable("Callable")->CallMethod<double>("Add", 1), 2.5);
 }
 
+// CallMethod finds the operation as `t.Name` in a script would, by a literal or by a runtime name,
+// wherever it lives: in the table, up a chain of class tables (longer than the raw walk too), or
+// behind an __index function; and it sees a change made between two calls.
+TEST(LuaTable, CallMethodFindsTheOperationAsAScriptReadsIt) {
+  auto vm = Vm::Create();
+  vm->DoString(R"(
+    function Chain(depth)
+      local top = {Op = function(self) return "top" end}
+      top.__index = top
+      local t = top
+      for i = 1, depth do local c = setmetatable({}, t); c.__index = c; t = c end
+      return setmetatable({}, t)
+    end
+    Own = setmetatable({Op = function() return "own" end}, {__index = {Op = function() return "class" end}})
+    Short = Chain(2)
+    Long = Chain(40)
+    ByFunction = setmetatable({}, {__index = function(t, k) return function() return "made " .. k end end})
+    NonTable = setmetatable({}, {__index = setmetatable({}, {__index = function() return function() return "deep" end end})})
+    Looping = {}; setmetatable(Looping, {__index = Looping})
+    Failing = setmetatable({}, {__index = function() error("index failed") end})
+  )");
+  struct Case {
+    const char* table;
+    const char* expected;  // result, or the start of the error
+    bool throws;
+  };
+  const Case cases[] = {
+      {"Own", "own", false},
+      {"Short", "top", false},
+      {"Long", "top", false},
+      {"ByFunction", "made Op", false},
+      {"NonTable", "deep", false},
+      {"Looping", "'__index' chain too long", true},
+      {"Failing", "index failed", true},
+  };
+  const std::string runtimeName = "Op";
+  for (const Case& c : cases) {
+    for (bool literal : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (literal ? " by literal" : " by runtime name"));
+      LuaTable t = *vm->GlobalTable(c.table);
+      try {
+        const std::string got = literal ? t.CallMethod<std::string>("Op") : t.CallMethod<std::string>(runtimeName);
+        EXPECT_FALSE(c.throws);
+        EXPECT_EQ(got, c.expected);
+      } catch (const LuaError& e) {
+        EXPECT_TRUE(c.throws) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(lua_gettop(vm->L()), 0);
+    }
+  }
+  LuaTable shortChain = *vm->GlobalTable("Short");
+  vm->DoString("getmetatable(getmetatable(Short)).Op = function() return 'mid' end");
+  EXPECT_EQ(shortChain.CallMethod<std::string>("Op"), "mid");
+  vm->DoString("rawset(Short, 'Op', function() return 'now own' end)");
+  EXPECT_EQ(shortChain.CallMethod<std::string>("Op"), "now own");
+  vm->DoString("Short.Op = nil; getmetatable(getmetatable(Short)).Op = nil; getmetatable(getmetatable(getmetatable(Short))).Op = nil");
+  EXPECT_THROW(shortChain.CallMethod("Op"), LuaError);
+}
+
 TEST(LuaTable, MissingFunctionRaisesNoSuchFunction) {
   auto vm = Vm::Create();
   vm->DoString("T = { NotAFunction = 3 }");
