@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "binding/lua_error.h"
+#include "binding/name_cache.h"
 #include "binding/stack.h"
 
 namespace qz::lua {
@@ -35,6 +36,7 @@ namespace detail {
 struct VmState {
   lua_State* L_ = nullptr;  // nullptr once closed
   std::thread::id owner_;   // the only thread that may use L_
+  mutable NameCache names_;  // keys of CallMethod by a literal; VM thread only
 };
 
 // One registry slot, shared by the copies of a ref.
@@ -286,7 +288,7 @@ class LuaTable : public LuaRef {
     if (slot_->type != LUA_TTABLE) {
       lua_pushnil(L);
       RequireCallable(L, name);
-    } else if (detail::GetTableField(L, base + 2, name) != LUA_TFUNCTION) {
+    } else if (GetOperation(L, base + 2, name) != LUA_TFUNCTION) {
       RequireCallable(L, name);
     }
     lua_pushvalue(L, base + 2);  // self
@@ -294,6 +296,16 @@ class LuaTable : public LuaRef {
     detail::ProtectedCall(L, static_cast<int>(sizeof...(A)) + 1, detail::ResultCount<R>::value, base + 1);
     return detail::Results<R>::Read(L, base + 3);
   }
+  // t[name] for the table at idx; returns its type. A function the table holds itself (the usual
+  // case of a per-frame operation) takes one raw read with a cached key.
+  int GetOperation(lua_State* L, int idx, const char* name) const {
+    slot_->state->names_.Push(L, name, std::char_traits<char>::length(name));
+    const int type = lua_rawget(L, idx);
+    if (type != LUA_TNIL) return type;  // what any read gives: metamethods only see absent keys
+    lua_pop(L, 1);
+    return detail::GetTableField(L, idx, name);
+  }
+  static int GetOperation(lua_State* L, int idx, std::string_view name) { return detail::GetTableField(L, idx, name); }
   static void RequireCallable(lua_State* L, std::string_view name);
   template <class R, class... A>
   static R CallPushedWithSelf(lua_State* L, int msgh, A&&... args) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <tuple>
 #include <unordered_set>
@@ -223,6 +224,25 @@ TEST(LuaTable, CallMethodFindsTheOperationAsAScriptReadsIt) {
   EXPECT_EQ(shortChain.CallMethod<std::string>("Op"), "now own");
   vm->DoString("Short.Op = nil; getmetatable(getmetatable(Short)).Op = nil; getmetatable(getmetatable(getmetatable(Short))).Op = nil");
   EXPECT_THROW(shortChain.CallMethod("Op"), LuaError);
+}
+
+// The key of a name is remembered by the address of its text: new text at the same address (or
+// a name longer than the remembered ones) is still the name called.
+TEST(LuaTable, CallMethodByReusedTextCallsTheNameItHoldsNow) {
+  auto vm = Vm::Create();
+  std::string longName(100, 'x');
+  vm->DoString("T = {}; for _, n in ipairs({'Aa', 'Bb', 'Cc', string.rep('x', 100)}) do T[n] = function() return n end end");
+  LuaTable t = *vm->GlobalTable("T");
+  char buffer[8] = "Aa";
+  EXPECT_EQ(t.CallMethod<std::string>(static_cast<const char*>(buffer)), "Aa");
+  std::strcpy(buffer, "Bb");
+  EXPECT_EQ(t.CallMethod<std::string>(static_cast<const char*>(buffer)), "Bb");
+  std::strcpy(buffer, "Cc");
+  EXPECT_EQ(t.CallMethod<std::string>(static_cast<const char*>(buffer)), "Cc");
+  std::strcpy(buffer, "Dd");
+  EXPECT_THROW(t.CallMethod(static_cast<const char*>(buffer)), LuaError);
+  EXPECT_EQ(t.CallMethod<std::string>(longName.c_str()), longName);
+  EXPECT_EQ(lua_gettop(vm->L()), 0);
 }
 
 TEST(LuaTable, MissingFunctionRaisesNoSuchFunction) {

@@ -188,7 +188,9 @@ TEST_F(ProxyTest, AScriptErrorLeavesTheMomentAsAnException) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("frame failed"), std::string::npos);
   for (const auto& e : cap.Entries()) {
-    if (e.type == qz::engine::LogType::Exception) EXPECT_NE(e.stackTrace.find("stack traceback"), std::string::npos);
+    if (e.type == qz::engine::LogType::Exception) {
+      EXPECT_NE(e.stackTrace.find("stack traceback"), std::string::npos) << e.stackTrace;
+    }
   }
 }
 
