@@ -240,7 +240,7 @@ class LuaTable : public LuaRef {
   // script that replaces or removes it is seen at once. Per-frame callers pass a literal: the
   // const char* form reaches the VM's string cache and hashes nothing.
   template <class R = void, class... A>
-  R CallMethod(const char* name, A&&... args) const {
+  [[gnu::always_inline]] R CallMethod(const char* name, A&&... args) const {
     return CallMethodImpl<R>(name, std::forward<A>(args)...);
   }
   template <class R = void, class... A>
@@ -277,8 +277,10 @@ class LuaTable : public LuaRef {
       detail::ProtectedGetIndex(L, -2);
     }
   }
+  // Inlined into the caller, so a literal name's length and text are known where its key is
+  // looked up (no strlen, no memcmp call).
   template <class R, class N, class... A>
-  R CallMethodImpl(N name, A&&... args) const {
+  [[gnu::always_inline]] R CallMethodImpl(N name, A&&... args) const {
     lua_State* L = detail::UsableState(slot_.get());
     const int base = lua_gettop(L);
     detail::StackGuard guard(L, base);
@@ -298,7 +300,7 @@ class LuaTable : public LuaRef {
   }
   // t[name] for the table at idx; returns its type. A function the table holds itself (the usual
   // case of a per-frame operation) takes one raw read with a cached key.
-  int GetOperation(lua_State* L, int idx, const char* name) const {
+  [[gnu::always_inline]] int GetOperation(lua_State* L, int idx, const char* name) const {
     slot_->state->names_.Push(L, name, std::char_traits<char>::length(name));
     const int type = lua_rawget(L, idx);
     if (type != LUA_TNIL) return type;  // what any read gives: metamethods only see absent keys

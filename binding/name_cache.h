@@ -21,7 +21,7 @@ namespace qz::lua::detail {
 class NameCache {
  public:
   // Pushes the string `name` (size bytes).
-  void Push(lua_State* L, const char* name, std::size_t size) {
+  [[gnu::always_inline]] void Push(lua_State* L, const char* name, std::size_t size) {
     Entry& e = entries_[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kEntries];
     if (e.text.size() == size && e.ref != LUA_NOREF && std::memcmp(e.text.data(), name, size) == 0) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, e.ref);

@@ -11,7 +11,7 @@ namespace {
 // operation is looked up by name at every call (a literal: no hashing), so a script that replaces
 // or removes it between moments is seen at once.
 template <class... A>
-void CallIfSet(const qz::lua::LuaTable& slot, const char* operation, A... args) {
+[[gnu::always_inline]] inline void CallIfSet(const qz::lua::LuaTable& slot, const char* operation, A... args) {
   if (!slot.IsNil()) slot.CallMethod(operation, args...);
 }
 
