@@ -186,6 +186,9 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
   int type = lua_type(L, idx);
   if (type == LUA_TNONE || type == LUA_TNIL) {
     r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), &vm.state(), LUA_REFNIL, LUA_TNIL, nullptr);
+    r.state_ = &vm.state();
+    r.ref_ = LUA_REFNIL;
+    r.type_ = LUA_TNIL;
     return r;
   }
   const void* id = nullptr;
@@ -196,6 +199,9 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
   lua_pushvalue(L, idx);
   int ref = luaL_ref(L, LUA_REGISTRYINDEX);
   r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), &vm.state(), ref, type, id);
+  r.state_ = &vm.state();
+  r.ref_ = ref;
+  r.type_ = type;
   return r;
 }
 

@@ -160,8 +160,8 @@ class LuaRef {
   // A ref to the value at idx (nil gives a ref bound to the VM that reads as nil).
   static LuaRef FromStack(lua_State* L, int idx);
 
-  bool IsNil() const { return !slot_ || slot_->type == LUA_TNIL; }
-  int Type() const { return slot_ ? slot_->type : LUA_TNIL; }  // LUA_TNIL, LUA_TTABLE, LUA_TFUNCTION, ...
+  bool IsNil() const { return !slot_ || type_ == LUA_TNIL; }
+  int Type() const { return slot_ ? type_ : LUA_TNIL; }  // LUA_TNIL, LUA_TTABLE, LUA_TFUNCTION, ...
   bool IsTable() const { return Type() == LUA_TTABLE; }
   bool IsFunction() const { return Type() == LUA_TFUNCTION; }
   // Identity of the referenced object (nullptr for nil, numbers and booleans).
@@ -196,6 +196,11 @@ class LuaRef {
 
  protected:
   std::shared_ptr<const detail::RefSlot> slot_;
+  // Copies of the slot's fields, read without reaching the slot (a per-frame call then touches
+  // one allocation less); meaningful only while slot_ is set.
+  const detail::VmState* state_ = nullptr;
+  int ref_ = LUA_NOREF;
+  int type_ = LUA_TNIL;
 };
 
 struct LuaRefHash {
@@ -281,13 +286,14 @@ class LuaTable : public LuaRef {
   // looked up (no strlen, no memcmp call).
   template <class R, class N, class... A>
   [[gnu::always_inline]] R CallMethodImpl(N name, A&&... args) const {
-    lua_State* L = detail::UsableState(slot_.get());
+    if (!slot_ || state_->L_ == nullptr || state_->owner_ != std::this_thread::get_id()) detail::ThrowUnusable(slot_.get());
+    lua_State* L = state_->L_;
     const int base = lua_gettop(L);
     detail::StackGuard guard(L, base);
-    lua_pushcfunction(L, &detail::Traceback);       // base + 1: the message handler
-    lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);  // base + 2: the table (nil for a nil ref)
+    lua_pushcfunction(L, &detail::Traceback);  // base + 1: the message handler
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);   // base + 2: the table (nil for a nil ref)
     // base + 3: the function
-    if (slot_->type != LUA_TTABLE) {
+    if (type_ != LUA_TTABLE) {
       lua_pushnil(L);
       RequireCallable(L, name);
     } else if (GetOperation(L, base + 2, name) != LUA_TFUNCTION) {
@@ -301,7 +307,7 @@ class LuaTable : public LuaRef {
   // t[name] for the table at idx; returns its type. A function the table holds itself (the usual
   // case of a per-frame operation) takes one raw read with a cached key.
   [[gnu::always_inline]] int GetOperation(lua_State* L, int idx, const char* name) const {
-    slot_->state->names_.Push(L, name, std::char_traits<char>::length(name));
+    state_->names_.Push(L, name, std::char_traits<char>::length(name));
     const int type = lua_rawget(L, idx);
     if (type != LUA_TNIL) return type;  // what any read gives: metamethods only see absent keys
     lua_pop(L, 1);
