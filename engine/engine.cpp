@@ -146,7 +146,7 @@ void EngineState::ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>&
   }
 }
 
-EngineState::Snapshot::Snapshot(EngineState& s) : s_(s), list_(&own_) {
+EngineState::Snapshot::Snapshot(EngineState& s, bool skipPendingComponents) : s_(s), list_(&own_) {
   if (!s.snapshotBufferInUse) {
     s.snapshotBufferInUse = true;
     list_ = &s.snapshotBuffer;
@@ -155,6 +155,10 @@ EngineState::Snapshot::Snapshot(EngineState& s) : s_(s), list_(&own_) {
   try {
     for (const auto& o : s.objects) {
       if (o->pendingDestroy() || !o->activeInHierarchy() || o->isTemplate()) continue;
+      if (!skipPendingComponents) {
+        for (const auto& c : o->components_) list_->push_back(c.get());
+        continue;
+      }
       for (const auto& c : o->components_) {
         if (!c->pending_destroy_) list_->push_back(c.get());
       }
@@ -295,7 +299,7 @@ void EngineState::DeliverMessages() {
 
 void EngineState::RunStarts() {
   if (awaitingStart == 0) return;
-  Snapshot snapshot(*this);
+  Snapshot snapshot(*this, false);  // the walk tests Live
   for (Component* c : snapshot.components()) {
     if (!Live(*c) || !c->enabled_ || !c->awoken_ || c->started_) continue;
     c->started_ = true;
@@ -305,7 +309,7 @@ void EngineState::RunStarts() {
 }
 
 void EngineState::RunEach(void (Component::*callback)()) {
-  Snapshot snapshot(*this);
+  Snapshot snapshot(*this, false);  // the walk tests Live
   for (Component* c : snapshot.components()) {
     if (!Live(*c) || !c->enabled_ || !c->started_) continue;
     Barrier([&] { (c->*callback)(); });
@@ -329,7 +333,7 @@ void EngineState::RunCoroutines() {
   if (coroutineStates == 0) return;
   const int frame = Time::frameCount();
   const double now = Time::timeAsDouble();
-  Snapshot snapshot(*this);
+  Snapshot snapshot(*this, false);  // the walk tests Live
   for (Component* c : snapshot.components()) {
     if (!Live(*c) || c->coroutines_.empty()) continue;
     const Handle<Component> h = c->handle();
@@ -781,7 +785,7 @@ void Engine::RemoveQuitting(QuittingId id) {
 
 void Engine::ApplicationPause(bool paused) {
   RequireMainThread("ApplicationPause");
-  EngineState::Snapshot snapshot(*state_);
+  EngineState::Snapshot snapshot(*state_, true);
   for (Component* c : snapshot.components()) {
     if (!EngineState::IsGone(*c) && c->awoken_) state_->Barrier([&] { c->OnApplicationPause(paused); });
   }
@@ -789,7 +793,7 @@ void Engine::ApplicationPause(bool paused) {
 
 void Engine::ApplicationFocus(bool focused) {
   RequireMainThread("ApplicationFocus");
-  EngineState::Snapshot snapshot(*state_);
+  EngineState::Snapshot snapshot(*state_, true);
   for (Component* c : snapshot.components()) {
     if (!EngineState::IsGone(*c) && c->awoken_) state_->Barrier([&] { c->OnApplicationFocus(focused); });
   }

@@ -142,10 +142,12 @@ struct EngineState {
   // The components that may run this phase, in object creation order then component order,
   // taken when the phase begins: components added while it runs wait for the next one. Walking it
   // holds off freeing (callbackDepth), so an entry destroyed meanwhile is still readable and tests
-  // as pending destruction (Live is false); no handle is copied per component.
+  // as pending destruction (Live is false); no handle is copied per component. A walk that tests
+  // Live anyway takes the components waiting for destruction too (it skips them without the
+  // snapshot reading every component first).
   class Snapshot {
    public:
-    explicit Snapshot(EngineState& s);
+    Snapshot(EngineState& s, bool skipPendingComponents);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
