@@ -243,7 +243,7 @@ class LuaTable : public LuaRef {
   // Calls t:name(args...): the function t.name with t first. A missing or non-callable field
   // throws LuaError("no such function " + name). The function is looked up at every call, so a
   // script that replaces or removes it is seen at once. Per-frame callers pass a literal: the
-  // const char* form reaches the VM's string cache and hashes nothing.
+  // const char* form takes the name's key from the VM's name cache and hashes nothing.
   template <class R = void, class... A>
   [[gnu::always_inline]] R CallMethod(const char* name, A&&... args) const {
     return CallMethodImpl<R>(name, std::forward<A>(args)...);
@@ -315,12 +315,6 @@ class LuaTable : public LuaRef {
   }
   static int GetOperation(lua_State* L, int idx, std::string_view name) { return detail::GetTableField(L, idx, name); }
   static void RequireCallable(lua_State* L, std::string_view name);
-  template <class R, class... A>
-  static R CallPushedWithSelf(lua_State* L, int msgh, A&&... args) {
-    (qz::lua::Push(L, std::forward<A>(args)), ...);
-    detail::ProtectedCall(L, static_cast<int>(sizeof...(A)) + 1, detail::ResultCount<R>::value, msgh);
-    return detail::Results<R>::Read(L, msgh + 1);
-  }
 };
 
 template <>
