@@ -129,6 +129,16 @@ void BM_EngineFrameWithProxies(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameWithProxies);
 
+// The same frame with every proxy's update flag off: what the engine's walk over the 1,000
+// components costs without the script calls (explains the difference between the two above).
+void BM_EngineFrameWithIdleProxies(benchmark::State& state) {
+  World& w = TheWorld();
+  for (LuaBehaviourProxy* p : w.proxies) p->_bUpdate = false;
+  for (auto _ : state) Engine::Get().Step(0.0001f);
+  for (LuaBehaviourProxy* p : w.proxies) p->_bUpdate = true;
+}
+BENCHMARK(BM_EngineFrameWithIdleProxies);
+
 // The binder's call of a table's operation by name, without the proxies: what the proxies add is
 // the difference to BM_ProxyUpdateMoments.
 void BM_BinderCallMethod1000(benchmark::State& state) {

@@ -107,6 +107,73 @@ void ProtectedGetIndex(lua_State* L, int idx) {
   lua_remove(L, key);
 }
 
+namespace {
+
+// Beyond this many __index tables the protected read takes over (and reports a loop as the VM does).
+constexpr int kMaxRawIndexChain = 16;
+
+// t[key] for the table at idx with the key on top of the stack (replaced by the value); returns
+// the value's type. The raw read comes first: a value the table holds itself is what any read
+// gives, metatable or not.
+int IndexTable(lua_State* L, int idx) {
+  const int key = lua_gettop(L);
+  lua_pushvalue(L, key);
+  int type = lua_rawget(L, idx);  // key + 1
+  if (type != LUA_TNIL) {
+    lua_replace(L, key);
+    return type;
+  }
+  if (!lua_getmetatable(L, idx)) {
+    lua_replace(L, key);  // the nil
+    return LUA_TNIL;
+  }
+  // key + 1: the table being read; key + 2: its metatable
+  lua_pushvalue(L, idx);
+  lua_replace(L, key + 1);
+  for (int depth = 0; depth < kMaxRawIndexChain; ++depth) {
+    lua_pushstring(L, "__index");
+    const int handler = lua_rawget(L, key + 2);  // key + 3
+    if (handler == LUA_TNIL) {
+      lua_settop(L, key);
+      lua_pushnil(L);
+      lua_replace(L, key);
+      return LUA_TNIL;
+    }
+    if (handler != LUA_TTABLE) break;  // a function or another value: the VM's own read decides
+    lua_replace(L, key + 1);
+    lua_settop(L, key + 1);
+    lua_pushvalue(L, key);
+    type = lua_rawget(L, key + 1);  // key + 2
+    if (type != LUA_TNIL) {
+      lua_replace(L, key);
+      lua_settop(L, key);
+      return type;
+    }
+    lua_pop(L, 1);
+    if (!lua_getmetatable(L, key + 1)) {
+      lua_settop(L, key);
+      lua_pushnil(L);
+      lua_replace(L, key);
+      return LUA_TNIL;
+    }
+  }
+  lua_settop(L, key);
+  ProtectedGetIndex(L, idx);
+  return lua_type(L, -1);
+}
+
+}  // namespace
+
+int GetTableField(lua_State* L, int idx, const char* name) {
+  lua_pushstring(L, name);
+  return IndexTable(L, idx);
+}
+
+int GetTableField(lua_State* L, int idx, std::string_view name) {
+  lua_pushlstring(L, name.data(), name.size());
+  return IndexTable(L, idx);
+}
+
 void ThrowBadResult(lua_State* L, int idx, const char* what) {
   throw LuaError("bad result: " + Demangle(what) + " expected, got " + luaL_typename(L, idx));
 }
@@ -119,6 +186,9 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
   int type = lua_type(L, idx);
   if (type == LUA_TNONE || type == LUA_TNIL) {
     r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), &vm.state(), LUA_REFNIL, LUA_TNIL, nullptr);
+    r.state_ = &vm.state();
+    r.ref_ = LUA_REFNIL;
+    r.type_ = LUA_TNIL;
     return r;
   }
   const void* id = nullptr;
@@ -129,11 +199,12 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
   lua_pushvalue(L, idx);
   int ref = luaL_ref(L, LUA_REGISTRYINDEX);
   r.slot_ = std::make_shared<const detail::RefSlot>(vm.shared_from_this(), &vm.state(), ref, type, id);
+  r.state_ = &vm.state();
+  r.ref_ = ref;
+  r.type_ = type;
   return r;
 }
 
-bool LuaRef::IsNil() const { return !slot_ || slot_->type == LUA_TNIL; }
-int LuaRef::Type() const { return slot_ ? slot_->type : LUA_TNIL; }
 const void* LuaRef::Identity() const { return slot_ ? slot_->id : nullptr; }
 std::shared_ptr<Vm> LuaRef::vm() const { return slot_ ? slot_->vm : nullptr; }
 Vm* LuaRef::vm_ptr() const noexcept { return slot_ ? slot_->vm.get() : nullptr; }

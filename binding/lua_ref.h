@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "binding/lua_error.h"
+#include "binding/name_cache.h"
 #include "binding/stack.h"
 
 namespace qz::lua {
@@ -35,6 +36,7 @@ namespace detail {
 struct VmState {
   lua_State* L_ = nullptr;  // nullptr once closed
   std::thread::id owner_;   // the only thread that may use L_
+  mutable NameCache names_;  // keys of CallMethod by a literal; VM thread only
 };
 
 // One registry slot, shared by the copies of a ref.
@@ -75,6 +77,14 @@ void ProtectedCall(lua_State* L, int nargs, int nresults, int msgh);
 void ProtectedGetField(lua_State* L, int idx, std::string_view key);
 // As ProtectedGetField with the key on top of the stack (replaced by the value).
 void ProtectedGetIndex(lua_State* L, int idx);
+// Pushes t[name] for the table at the absolute index idx, as a script reads it. The per-call path
+// of table operations: a table without a metatable is read raw (no metamethod can run), a chain
+// of __index tables is followed with raw reads as the VM itself follows it, and anything else (an
+// __index function, a non-table __index, a very long chain) goes through ProtectedGetIndex. No
+// protected call and, for a name already in the VM, no allocation on the first two paths.
+// Returns the value's type.
+int GetTableField(lua_State* L, int idx, const char* name);
+int GetTableField(lua_State* L, int idx, std::string_view name);
 [[noreturn]] void ThrowBadResult(lua_State* L, int idx, const char* what);
 
 // Restores the stack top when it goes out of scope.
@@ -150,8 +160,8 @@ class LuaRef {
   // A ref to the value at idx (nil gives a ref bound to the VM that reads as nil).
   static LuaRef FromStack(lua_State* L, int idx);
 
-  bool IsNil() const;
-  int Type() const;  // LUA_TNIL, LUA_TTABLE, LUA_TFUNCTION, ...
+  bool IsNil() const { return !slot_ || type_ == LUA_TNIL; }
+  int Type() const { return slot_ ? type_ : LUA_TNIL; }  // LUA_TNIL, LUA_TTABLE, LUA_TFUNCTION, ...
   bool IsTable() const { return Type() == LUA_TTABLE; }
   bool IsFunction() const { return Type() == LUA_TFUNCTION; }
   // Identity of the referenced object (nullptr for nil, numbers and booleans).
@@ -186,6 +196,11 @@ class LuaRef {
 
  protected:
   std::shared_ptr<const detail::RefSlot> slot_;
+  // Copies of the slot's fields, read without reaching the slot (a per-frame call then touches
+  // one allocation less); meaningful only while slot_ is set.
+  const detail::VmState* state_ = nullptr;
+  int ref_ = LUA_NOREF;
+  int type_ = LUA_TNIL;
 };
 
 struct LuaRefHash {
@@ -226,17 +241,16 @@ class LuaTable : public LuaRef {
     lua_rawset(L, -3);
   }
   // Calls t:name(args...): the function t.name with t first. A missing or non-callable field
-  // throws LuaError("no such function " + name).
+  // throws LuaError("no such function " + name). The function is looked up at every call, so a
+  // script that replaces or removes it is seen at once. Per-frame callers pass a literal: the
+  // const char* form takes the name's key from the VM's name cache and hashes nothing.
+  template <class R = void, class... A>
+  [[gnu::always_inline]] R CallMethod(const char* name, A&&... args) const {
+    return CallMethodImpl<R>(name, std::forward<A>(args)...);
+  }
   template <class R = void, class... A>
   R CallMethod(std::string_view name, A&&... args) const {
-    lua_State* L = detail::UsableState(slot_.get());
-    detail::StackGuard guard(L);
-    int msgh = detail::PushTraceback(L);
-    Push(L);
-    detail::ProtectedGetField(L, -1, name);
-    RequireCallable(L, name);
-    lua_insert(L, -2);  // function, table
-    return CallPushedWithSelf<R>(L, msgh, std::forward<A>(args)...);
+    return CallMethodImpl<R>(name, std::forward<A>(args)...);
   }
   // An interface property: the field, or, when the field is a function, its result when called
   // with the table.
@@ -268,13 +282,39 @@ class LuaTable : public LuaRef {
       detail::ProtectedGetIndex(L, -2);
     }
   }
-  static void RequireCallable(lua_State* L, std::string_view name);
-  template <class R, class... A>
-  static R CallPushedWithSelf(lua_State* L, int msgh, A&&... args) {
+  // Inlined into the caller, so a literal name's length and text are known where its key is
+  // looked up (no strlen, no memcmp call).
+  template <class R, class N, class... A>
+  [[gnu::always_inline]] R CallMethodImpl(N name, A&&... args) const {
+    if (!slot_ || state_->L_ == nullptr || state_->owner_ != std::this_thread::get_id()) detail::ThrowUnusable(slot_.get());
+    lua_State* L = state_->L_;
+    const int base = lua_gettop(L);
+    detail::StackGuard guard(L, base);
+    lua_pushcfunction(L, &detail::Traceback);  // base + 1: the message handler
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);   // base + 2: the table (nil for a nil ref)
+    // base + 3: the function
+    if (type_ != LUA_TTABLE) {
+      lua_pushnil(L);
+      RequireCallable(L, name);
+    } else if (GetOperation(L, base + 2, name) != LUA_TFUNCTION) {
+      RequireCallable(L, name);
+    }
+    lua_pushvalue(L, base + 2);  // self
     (qz::lua::Push(L, std::forward<A>(args)), ...);
-    detail::ProtectedCall(L, static_cast<int>(sizeof...(A)) + 1, detail::ResultCount<R>::value, msgh);
-    return detail::Results<R>::Read(L, msgh + 1);
+    detail::ProtectedCall(L, static_cast<int>(sizeof...(A)) + 1, detail::ResultCount<R>::value, base + 1);
+    return detail::Results<R>::Read(L, base + 3);
   }
+  // t[name] for the table at idx; returns its type. A function the table holds itself (the usual
+  // case of a per-frame operation) takes one raw read with a cached key.
+  [[gnu::always_inline]] int GetOperation(lua_State* L, int idx, const char* name) const {
+    state_->names_.Push(L, name, std::char_traits<char>::length(name));
+    const int type = lua_rawget(L, idx);
+    if (type != LUA_TNIL) return type;  // what any read gives: metamethods only see absent keys
+    lua_pop(L, 1);
+    return detail::GetTableField(L, idx, name);
+  }
+  static int GetOperation(lua_State* L, int idx, std::string_view name) { return detail::GetTableField(L, idx, name); }
+  static void RequireCallable(lua_State* L, std::string_view name);
 };
 
 template <>

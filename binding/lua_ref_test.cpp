@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <tuple>
 #include <unordered_set>
@@ -163,6 +164,85 @@ TEST(LuaTable, CallMethodPassesTheTableFirst) {
   EXPECT_EQ(vm->GlobalTable("Plain")->CallMethod<int>("Add", 5), 15);
   EXPECT_EQ(vm->GlobalTable("Obj")->CallMethod<int>("Add", 5), 205);  // found through the metatable
   EXPECT_EQ(vm->GlobalTable("Callable")->CallMethod<double>("Add", 1), 2.5);
+}
+
+// CallMethod finds the operation as `t.Name` in a script would, by a literal or by a runtime name,
+// wherever it lives: in the table, up a chain of class tables (longer than the raw walk too), or
+// behind an __index function; and it sees a change made between two calls.
+TEST(LuaTable, CallMethodFindsTheOperationAsAScriptReadsIt) {
+  auto vm = Vm::Create();
+  vm->DoString(R"(
+    function Chain(depth)
+      local top = {Op = function(self) return "top" end}
+      top.__index = top
+      local t = top
+      for i = 1, depth do local c = setmetatable({}, t); c.__index = c; t = c end
+      return setmetatable({}, t)
+    end
+    Own = setmetatable({Op = function() return "own" end}, {__index = {Op = function() return "class" end}})
+    Short = Chain(2)
+    Long = Chain(40)
+    ByFunction = setmetatable({}, {__index = function(t, k) return function() return "made " .. k end end})
+    NonTable = setmetatable({}, {__index = setmetatable({}, {__index = function() return function() return "deep" end end})})
+    Looping = {}; setmetatable(Looping, {__index = Looping})
+    Failing = setmetatable({}, {__index = function() error("index failed") end})
+  )");
+  struct Case {
+    const char* table;
+    const char* expected;  // result, or the start of the error
+    bool throws;
+  };
+  const Case cases[] = {
+      {"Own", "own", false},
+      {"Short", "top", false},
+      {"Long", "top", false},
+      {"ByFunction", "made Op", false},
+      {"NonTable", "deep", false},
+      {"Looping", "'__index' chain too long", true},
+      {"Failing", "index failed", true},
+  };
+  const std::string runtimeName = "Op";
+  for (const Case& c : cases) {
+    for (bool literal : {true, false}) {
+      SCOPED_TRACE(std::string(c.table) + (literal ? " by literal" : " by runtime name"));
+      LuaTable t = *vm->GlobalTable(c.table);
+      try {
+        const std::string got = literal ? t.CallMethod<std::string>("Op") : t.CallMethod<std::string>(runtimeName);
+        EXPECT_FALSE(c.throws);
+        EXPECT_EQ(got, c.expected);
+      } catch (const LuaError& e) {
+        EXPECT_TRUE(c.throws) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(lua_gettop(vm->L()), 0);
+    }
+  }
+  LuaTable shortChain = *vm->GlobalTable("Short");
+  vm->DoString("getmetatable(getmetatable(Short)).Op = function() return 'mid' end");
+  EXPECT_EQ(shortChain.CallMethod<std::string>("Op"), "mid");
+  vm->DoString("rawset(Short, 'Op', function() return 'now own' end)");
+  EXPECT_EQ(shortChain.CallMethod<std::string>("Op"), "now own");
+  vm->DoString("Short.Op = nil; getmetatable(getmetatable(Short)).Op = nil; getmetatable(getmetatable(getmetatable(Short))).Op = nil");
+  EXPECT_THROW(shortChain.CallMethod("Op"), LuaError);
+}
+
+// The key of a name is remembered by the address of its text: new text at the same address (or
+// a name longer than the remembered ones) is still the name called.
+TEST(LuaTable, CallMethodByReusedTextCallsTheNameItHoldsNow) {
+  auto vm = Vm::Create();
+  std::string longName(100, 'x');
+  vm->DoString("T = {}; for _, n in ipairs({'Aa', 'Bb', 'Cc', string.rep('x', 100)}) do T[n] = function() return n end end");
+  LuaTable t = *vm->GlobalTable("T");
+  char buffer[8] = "Aa";
+  EXPECT_EQ(t.CallMethod<std::string>(static_cast<const char*>(buffer)), "Aa");
+  std::strcpy(buffer, "Bb");
+  EXPECT_EQ(t.CallMethod<std::string>(static_cast<const char*>(buffer)), "Bb");
+  std::strcpy(buffer, "Cc");
+  EXPECT_EQ(t.CallMethod<std::string>(static_cast<const char*>(buffer)), "Cc");
+  std::strcpy(buffer, "Dd");
+  EXPECT_THROW(t.CallMethod(static_cast<const char*>(buffer)), LuaError);
+  EXPECT_EQ(t.CallMethod<std::string>(longName.c_str()), longName);
+  EXPECT_EQ(lua_gettop(vm->L()), 0);
 }
 
 TEST(LuaTable, MissingFunctionRaisesNoSuchFunction) {

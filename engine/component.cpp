@@ -10,6 +10,7 @@ namespace qz::engine {
 
 Component::~Component() {
   for (auto& s : coroutines_) s->finished = true;
+  GetEngineState().coroutineStates -= coroutines_.size();
 }
 
 ObjectHandle Component::gameObject() const {
@@ -110,6 +111,7 @@ Coroutine Component::StartCoroutine(std::shared_ptr<Routine> routine) {
   state->owner = this;
   state->routine = std::move(routine);
   coroutines_.push_back(state);
+  ++GetEngineState().coroutineStates;
   GetEngineState().Resume(state);
   return Coroutine(state);
 }

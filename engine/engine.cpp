@@ -52,15 +52,12 @@ bool Engine::IsMainThread() { return detail::OnMainThread(); }
 
 // ---------------------------------------------------------------- EngineState
 
-bool EngineState::Live(const Component& c) {
-  return c.owner_ != nullptr && !c.pending_destroy_ && !c.owner_->pendingDestroy() && c.owner_->activeInHierarchy();
-}
-
 void EngineState::WakeAndEnable(Component& c) {
   if (c.owner_ != nullptr && c.owner_->isTemplate()) return;  // a template's components never run
   Handle<Component> h = c.handle();
   if (!c.awoken_) {
     c.awoken_ = true;
+    ++awaitingStart;
     Barrier([&] { c.Awake(); });
   }
   if (!h || c.destroying_ || c.pending_destroy_) return;
@@ -79,6 +76,7 @@ void EngineState::SendDisable(Component& c) {
 
 void EngineState::FinishCoroutines(Component& c) {
   for (auto& s : c.coroutines_) s->finished = true;
+  coroutineStates -= c.coroutines_.size();
   c.coroutines_.clear();
 }
 
@@ -148,15 +146,42 @@ void EngineState::ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>&
   }
 }
 
-std::vector<Handle<Component>> EngineState::SnapshotComponents() const {
-  std::vector<Handle<Component>> out;
-  for (const auto& o : objects) {
-    if (o->pendingDestroy() || !o->activeInHierarchy() || o->isTemplate()) continue;
-    for (const auto& c : o->components_) {
-      if (!c->pending_destroy_) out.push_back(c->handle());
-    }
+EngineState::Snapshot::Snapshot(EngineState& s, bool skipPendingComponents) : s_(s), list_(&own_) {
+  if (!s.snapshotBufferInUse) {
+    s.snapshotBufferInUse = true;
+    list_ = &s.snapshotBuffer;
   }
-  return out;
+  list_->clear();
+  try {
+    for (const auto& o : s.objects) {
+      if (o->pendingDestroy() || !o->activeInHierarchy() || o->isTemplate()) continue;
+      if (!skipPendingComponents) {
+        for (const auto& c : o->components_) list_->push_back(c.get());
+        continue;
+      }
+      for (const auto& c : o->components_) {
+        if (!c->pending_destroy_) list_->push_back(c.get());
+      }
+    }
+  } catch (...) {
+    if (list_ == &s.snapshotBuffer) s.snapshotBufferInUse = false;
+    throw;
+  }
+  ++s.callbackDepth;
+}
+
+EngineState::Snapshot::~Snapshot() {
+  --s_.callbackDepth;
+  if (list_ == &s_.snapshotBuffer) {
+    s_.snapshotBuffer.clear();
+    s_.snapshotBufferInUse = false;
+  }
+}
+
+bool EngineState::IsGone(const Component& c) { return c.cell()->object.load(std::memory_order_acquire) == nullptr; }
+
+void EngineState::NoLongerAwaitsStart(const Component& c) {
+  if (c.awoken_ && !c.started_) --awaitingStart;
 }
 
 void EngineState::DestroyNow(Object* target) {
@@ -173,6 +198,7 @@ void EngineState::DestroyNow(Object* target) {
       more = !batch.empty();
       for (auto& h : batch) {
         if (Component* c = h.Get()) {
+          NoLongerAwaitsStart(*c);
           c->destroying_ = true;
           c->pending_destroy_ = true;
           SendDisable(*c);
@@ -214,6 +240,7 @@ void EngineState::DestroyNow(Object* target) {
   }
   auto* c = dynamic_cast<Component*>(target);
   if (c == nullptr || c->destroying_ || dynamic_cast<Transform*>(c) != nullptr) return;
+  NoLongerAwaitsStart(*c);
   c->destroying_ = true;
   c->pending_destroy_ = true;
   SendDisable(*c);
@@ -271,18 +298,20 @@ void EngineState::DeliverMessages() {
 }
 
 void EngineState::RunStarts() {
-  for (auto& h : SnapshotComponents()) {
-    Component* c = h.Get();
-    if (c == nullptr || !Live(*c) || !c->enabled_ || !c->awoken_ || c->started_) continue;
+  if (awaitingStart == 0) return;
+  Snapshot snapshot(*this, false);  // the walk tests Live
+  for (Component* c : snapshot.components()) {
+    if (!Live(*c) || !c->enabled_ || !c->awoken_ || c->started_) continue;
     c->started_ = true;
+    --awaitingStart;
     Barrier([&] { c->Start(); });
   }
 }
 
 void EngineState::RunEach(void (Component::*callback)()) {
-  for (auto& h : SnapshotComponents()) {
-    Component* c = h.Get();
-    if (c == nullptr || !Live(*c) || !c->enabled_ || !c->started_) continue;
+  Snapshot snapshot(*this, false);  // the walk tests Live
+  for (Component* c : snapshot.components()) {
+    if (!Live(*c) || !c->enabled_ || !c->started_) continue;
     Barrier([&] { (c->*callback)(); });
   }
 }
@@ -301,11 +330,13 @@ void EngineState::RunFixedUpdates() {
 }
 
 void EngineState::RunCoroutines() {
+  if (coroutineStates == 0) return;
   const int frame = Time::frameCount();
   const double now = Time::timeAsDouble();
-  for (auto& h : SnapshotComponents()) {
-    Component* c = h.Get();
-    if (c == nullptr || !Live(*c) || c->coroutines_.empty()) continue;
+  Snapshot snapshot(*this, false);  // the walk tests Live
+  for (Component* c : snapshot.components()) {
+    if (!Live(*c) || c->coroutines_.empty()) continue;
+    const Handle<Component> h = c->handle();
     auto states = c->coroutines_;
     for (auto& s : states) {
       if (!h) break;
@@ -326,7 +357,9 @@ void EngineState::RunCoroutines() {
     }
     if (Component* still = h.Get()) {
       auto& v = still->coroutines_;
-      v.erase(std::remove_if(v.begin(), v.end(), [](const auto& s) { return s->finished; }), v.end());
+      const auto kept = std::remove_if(v.begin(), v.end(), [](const auto& s) { return s->finished; });
+      coroutineStates -= static_cast<std::size_t>(v.end() - kept);
+      v.erase(kept, v.end());
     }
   }
 }
@@ -436,6 +469,8 @@ void Engine::Reset() {
   s.quitting.clear();
   s.quitSent = false;
   s.fixedAccumulator = 0.0;
+  s.awaitingStart = 0;
+  s.coroutineStates = 0;
   s.quitRequest.store(0);
   {
     std::lock_guard lock(s.messagesMutex);
@@ -750,15 +785,17 @@ void Engine::RemoveQuitting(QuittingId id) {
 
 void Engine::ApplicationPause(bool paused) {
   RequireMainThread("ApplicationPause");
-  for (auto& h : state_->SnapshotComponents()) {
-    if (Component* c = h.Get(); c != nullptr && c->awoken_) state_->Barrier([&] { c->OnApplicationPause(paused); });
+  EngineState::Snapshot snapshot(*state_, true);
+  for (Component* c : snapshot.components()) {
+    if (!EngineState::IsGone(*c) && c->awoken_) state_->Barrier([&] { c->OnApplicationPause(paused); });
   }
 }
 
 void Engine::ApplicationFocus(bool focused) {
   RequireMainThread("ApplicationFocus");
-  for (auto& h : state_->SnapshotComponents()) {
-    if (Component* c = h.Get(); c != nullptr && c->awoken_) state_->Barrier([&] { c->OnApplicationFocus(focused); });
+  EngineState::Snapshot snapshot(*state_, true);
+  for (Component* c : snapshot.components()) {
+    if (!EngineState::IsGone(*c) && c->awoken_) state_->Barrier([&] { c->OnApplicationFocus(focused); });
   }
 }
 

@@ -72,7 +72,14 @@ struct EngineState {
   // --- main thread ---
   std::vector<std::unique_ptr<SceneObject>> objects;  // creation order
   std::vector<std::unique_ptr<Object>> graveyard;     // destroyed, freed once no callback runs
-  int callbackDepth = 0;
+  int callbackDepth = 0;  // callbacks running, and phases walking a snapshot: nothing is freed meanwhile
+  // Components awoken and neither started nor destroyed: while none is, a frame skips the start scan.
+  std::size_t awaitingStart = 0;
+  // Coroutine states held in the components' lists: while none is, a frame skips the coroutine scan.
+  std::size_t coroutineStates = 0;
+  // Reused by the per-frame snapshots (a snapshot taken while another is walked gets its own).
+  std::vector<Component*> snapshotBuffer;
+  bool snapshotBufferInUse = false;
   bool inStep = false;
   std::vector<Invocation> invocations;
   std::uint64_t nextInvocationSeq = 1;
@@ -116,16 +123,41 @@ struct EngineState {
     return false;
   }
 
-  static bool Live(const Component& c);
+  // Not destroyed or waiting for it, on an object active in the hierarchy.
+  static bool Live(const Component& c) {
+    return c.owner_ != nullptr && !c.pending_destroy_ && !c.owner_->pendingDestroy() && c.owner_->activeInHierarchy();
+  }
   void WakeAndEnable(Component& c);
   void SendDisable(Component& c);
+  // Destroyed (what a handle to it tests); a snapshot's entry stays readable until it is walked.
+  static bool IsGone(const Component& c);
+  // Keeps awaitingStart: c is being destroyed.
+  void NoLongerAwaitsStart(const Component& c);
   void FinishCoroutines(Component& c);
   void CancelInvocations(const Component& c, const std::string* method);
   void Resume(const std::shared_ptr<detail::CoroutineState>& state);
   void ResumeWaitersOf(const std::shared_ptr<detail::CoroutineState>& ended);
   void DestroyNow(Object* target);
   void CollectGarbage();
-  std::vector<Handle<Component>> SnapshotComponents() const;
+  // The components that may run this phase, in object creation order then component order,
+  // taken when the phase begins: components added while it runs wait for the next one. Walking it
+  // holds off freeing (callbackDepth), so an entry destroyed meanwhile is still readable and tests
+  // as pending destruction (Live is false); no handle is copied per component. A walk that tests
+  // Live anyway takes the components waiting for destruction too (it skips them without the
+  // snapshot reading every component first).
+  class Snapshot {
+   public:
+    Snapshot(EngineState& s, bool skipPendingComponents);
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    const std::vector<Component*>& components() const { return *list_; }
+
+   private:
+    EngineState& s_;
+    std::vector<Component*> own_;
+    std::vector<Component*>* list_;
+  };
 
   void DeliverMessages();
   void RunStarts();

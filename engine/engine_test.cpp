@@ -144,6 +144,59 @@ TEST_F(EngineTest, ComponentDestroyedInsideItsOwnUpdateIsSafe) {
   EXPECT_EQ(gEvents.back(), "b:OnDestroy");
 }
 
+TEST_F(EngineTest, ObjectsDestroyedAtOnceByAnEarlierCallbackAreSkippedInThatPhase) {
+  ObjectHandle a = engine.CreateObject("A");
+  ObjectHandle b = engine.CreateObject("B");
+  ObjectHandle c = engine.CreateObject("C");
+  auto ra = a->AddComponent<Recorder>("a");
+  b->AddComponent<Recorder>("b");
+  c->AddComponent<Recorder>("c");
+  engine.Step(0.001f);
+  gEvents.clear();
+  ra->onUpdate = [&](Recorder&) {
+    engine.DestroyImmediate(b);
+    engine.DestroyImmediate(ra);
+  };
+  engine.Step(0.001f);
+  EXPECT_EQ(gEvents, (Events{"a:Update", "b:OnDisable", "b:OnDestroy", "a:OnDisable", "a:OnDestroy", "c:Update",
+                             "c:LateUpdate"}));
+  EXPECT_FALSE(b);
+}
+
+// After frames in which nothing waited for a start and no coroutine ran, a component added by a
+// callback still starts at the next frame and a coroutine started by one still resumes; one that
+// woke and was destroyed before its start leaves the others starting as before.
+TEST_F(EngineTest, StartsAndCoroutinesAfterQuietFrames) {
+  ObjectHandle o = engine.CreateObject("A");
+  auto r = o->AddComponent<Recorder>("a");
+  engine.Step(0.001f);
+  engine.Step(0.001f);
+  gEvents.clear();
+  int resumes = 0;
+  r->onUpdate = [&](Recorder& self) {
+    self.onUpdate = nullptr;
+    auto doomed = engine.CreateObject("D")->AddComponent<Recorder>("d");
+    engine.DestroyImmediate(doomed);
+    engine.CreateObject("B")->AddComponent<Recorder>("b");
+    self.StartCoroutine([&resumes]() {
+      gEvents.push_back("co");
+      return ++resumes < 3 ? Yield::NextFrame() : Yield::Done();
+    });
+  };
+  engine.Step(0.001f);
+  EXPECT_EQ(gEvents, (Events{"a:Update", "d:Awake", "d:OnEnable", "d:OnDisable", "d:OnDestroy", "b:Awake",
+                             "b:OnEnable", "co", "a:LateUpdate"}));
+  gEvents.clear();
+  engine.Step(0.001f);
+  EXPECT_EQ(gEvents, (Events{"b:Start", "a:Update", "b:Update", "co", "a:LateUpdate", "b:LateUpdate"}));
+  gEvents.clear();
+  engine.Step(0.001f);
+  engine.Step(0.001f);
+  EXPECT_EQ(gEvents, (Events{"a:Update", "b:Update", "co", "a:LateUpdate", "b:LateUpdate", "a:Update", "b:Update",
+                             "a:LateUpdate", "b:LateUpdate"}));
+  EXPECT_EQ(resumes, 3);
+}
+
 TEST_F(EngineTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
   ObjectHandle o = engine.CreateObject("A");
   auto bad = o->AddComponent<Recorder>("bad");

@@ -63,20 +63,6 @@ void SceneObject::SetActive(bool active) {
   PropagateActivity(wasActive);
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->active_) return false;
-  }
-  return true;
-}
-
-bool SceneObject::pendingDestroy() const {
-  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-    if (o->pending_destroy_) return true;
-  }
-  return false;
-}
-
 void SceneObject::PropagateActivity(bool wasActive) {
   const bool nowActive = activeInHierarchy();
   if (nowActive == wasActive) return;

@@ -190,6 +190,21 @@ class SceneObject final : public Object {
 // Engine internals (object templates): marks a tree as a template.
 void MarkTemplate(SceneObject& root);
 
+// Inline: the frame loop asks both of every component's object in every phase.
+inline bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (!o->active_) return false;
+  }
+  return true;
+}
+
+inline bool SceneObject::pendingDestroy() const {
+  for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+    if (o->pending_destroy_) return true;
+  }
+  return false;
+}
+
 template <class T>
 Handle<T> Component::GetComponent() const {
   if (owner_ == nullptr) return {};

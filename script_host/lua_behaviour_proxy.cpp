@@ -1,7 +1,5 @@
 #include "script_host/lua_behaviour_proxy.h"
 
-#include <string_view>
-
 #include "engine/engine.h"
 
 namespace LuaUsage {
@@ -9,9 +7,11 @@ namespace LuaUsage {
 namespace {
 
 // The operation may reset or replace the group's table while it runs: the call has the table on
-// the Lua stack by then and reads nothing of `slot` afterwards, so no copy is needed.
+// the Lua stack by then and reads nothing of `slot` afterwards, so no copy is needed. The
+// operation is looked up by name at every call (a literal: no hashing), so a script that replaces
+// or removes it between moments is seen at once.
 template <class... A>
-void CallIfSet(const qz::lua::LuaTable& slot, std::string_view operation, A... args) {
+[[gnu::always_inline]] inline void CallIfSet(const qz::lua::LuaTable& slot, const char* operation, A... args) {
   if (!slot.IsNil()) slot.CallMethod(operation, args...);
 }
 

@@ -187,6 +187,53 @@ TEST_F(ProxyTest, AScriptErrorLeavesTheMomentAsAnException) {
   const auto errors = testing::Exceptions(cap);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("frame failed"), std::string::npos);
+  for (const auto& e : cap.Entries()) {
+    if (e.type == qz::engine::LogType::Exception) {
+      EXPECT_NE(e.stackTrace.find("stack traceback"), std::string::npos) << e.stackTrace;
+    }
+  }
+}
+
+// The operation is whatever the table answers at that moment: replaced, removed, shadowed or
+// restored between frames, on a plain table and on an instance of a script class.
+TEST_F(ProxyTest, AnOperationChangedBetweenFramesIsTheOneCalled) {
+  struct Case {
+    const char* name;
+    const char* setup;  // defines `host`, the table whose OnFrame the steps change, and `tab`
+  };
+  const Case cases[] = {
+      {"plain table", "tab = {}; host = tab"},
+      {"class instance", "host = {}; host.__index = host; tab = setmetatable({}, host)"},
+      {"class of a class", "local base = {}; base.__index = base; host = setmetatable({}, base); host.__index = host;"
+                           "tab = setmetatable({}, host)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    Run(c.setup);
+    Run(R"(
+      host.OnFrame = function(self) heard[#heard + 1] = "one" end
+      p = GameObject("P"):AddComponent("LuaBehaviourProxy")
+      p:SetProxyUpdate(tab, true, false, false)
+    )");
+    Frame();
+    Run(R"(host.OnFrame = function(self) assert(self == tab); heard[#heard + 1] = "two" end)");
+    Frame();
+    Run("host.OnFrame = nil");
+    {
+      LogCapture cap;
+      Frame();
+      const auto errors = testing::Exceptions(cap);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0], "no such function OnFrame");
+    }
+    Run(R"(host.OnFrame = function(self) heard[#heard + 1] = "back" end)");
+    Frame();
+    Run(R"(rawset(tab, "OnFrame", function(self) heard[#heard + 1] = "own" end))");
+    Frame();
+    EXPECT_EQ(Said(), "one two back own");
+    Run("Object.DestroyImmediate(p.gameObject)");
+  }
 }
 
 }  // namespace
