@@ -19,6 +19,7 @@
 #include "engine/temp_folder_test_support.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_classes.h"
+#include "engine/ui/ui_test_support.h"
 
 namespace {
 
@@ -30,17 +31,14 @@ using qz::engine::RectTransform;
 using qz::engine::Vector2;
 using qz::engine::Vector3;
 
-class ReuseDataSourcesTest : public ::testing::Test {
+class ReuseDataSourcesTest : public qz::engine::UiTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    qz::engine::RegisterEngineClasses();
-    qz::engine::RegisterAssetClasses();
-    qz::engine::RegisterEngineUiClasses();
+    UiTest::SetUp();
   }
   void TearDown() override {
     ReuseDataSources::SetMaxDataCount(ReuseDataSources::kDefaultMaxDataCount);
-    Engine::Reset();
+    UiTest::TearDown();
   }
   static ObjectHandle Template(Vector2 size = {300, 100}) {
     ObjectHandle t = Engine::Get().CreateObject("Item");

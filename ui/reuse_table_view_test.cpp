@@ -22,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_classes.h"
+#include "engine/ui/ui_test_support.h"
 #include "ui/reuse_content_size.h"
 #include "ui/ui_components.h"
 
@@ -74,27 +75,16 @@ class RecordingSource : public ITableViewDelegate {
   void OnAttachParent(ObjectHandle, int) override { ++attached; }
 };
 
-class ReuseTableViewTest : public ::testing::Test {
+class ReuseTableViewTest : public qz::engine::UiTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    qz::engine::RegisterEngineClasses();
-    qz::engine::RegisterAssetClasses();
-    qz::engine::RegisterEngineUiClasses();
+    UiTest::SetUp();
     RegisterUiComponents();
     Engine::Get().CreateObject("EventSystem")->AddComponent<EventSystem>();
     canvas_ = &NewRect("Canvas");
     canvas_->gameObject()->AddComponent<Canvas>();
   }
-  void TearDown() override { Engine::Reset(); }
 
-  static RectTransform& NewRect(const char* name, RectTransform* parent = nullptr) {
-    ObjectHandle o = Engine::Get().CreateObject(name);
-    RectTransform& r = RectTransform::Ensure(*o);
-    if (parent != nullptr) o->SetParent(parent->gameObject(), false);
-    return r;
-  }
-  static void Frame() { Engine::Get().Step(1.0f / 60.0f); }
   static Input& In() { return Engine::Get().input(); }
 
   // A scroll view at the screen's centre with a viewport of `view` (fixed anchors) and the list.

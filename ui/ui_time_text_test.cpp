@@ -12,6 +12,7 @@
 #include "engine/time.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_classes.h"
+#include "engine/ui/ui_test_support.h"
 #include "foundation/format_exception.h"
 
 namespace {
@@ -21,13 +22,10 @@ using qz::engine::Handle;
 using qz::engine::ObjectHandle;
 using qz::engine::Text;
 
-class UITimeTextTest : public ::testing::Test {
+class UITimeTextTest : public qz::engine::UiTest {
  protected:
   void SetUp() override {
-    Engine::Reset();
-    qz::engine::RegisterEngineClasses();
-    qz::engine::RegisterAssetClasses();
-    qz::engine::RegisterEngineUiClasses();
+    UiTest::SetUp();
     object = Engine::Get().CreateObject("Clock");
     label = object->AddComponent<Text>();
     timer = object->AddComponent<UITimeText>();
@@ -35,7 +33,7 @@ class UITimeTextTest : public ::testing::Test {
   }
   void TearDown() override {
     qz::engine::Time::SetTimeScale(1.0f);
-    Engine::Reset();
+    UiTest::TearDown();
   }
   static void Frame(float dt = 0.25f) { Engine::Get().Step(dt); }
   ObjectHandle object;
